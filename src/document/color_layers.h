@@ -1,0 +1,22 @@
+// Keeping the colour layers inside the spin area and free of overlaps, and building the colouring
+// preview (frame 0 of the frame cache).
+#pragma once
+
+#include "document/document.h"
+
+namespace rv {
+
+constexpr int kAllLayers = 100;
+
+// index 0..31: that layer was just painted and wins its pixels from the others; kAllLayers: every
+// layer is clipped to the spin area, overlaps stay. Then frame 0 is rebuilt. Nothing without a document.
+void RebuildColorLayers(Document& doc, int index);
+
+// Layer 0 becomes the spin area less every pixel that layers 1..N-1 hold.
+void RefillFirstColorLayer(Document& doc);
+
+// frame := for each pixel the And of the colours of the layers white there, white where none is;
+// layer i takes the colour of slot (i + phase) mod N.
+void BuildSpinFrame(const Document& doc, int phase, LayerBitmap& frame);
+
+}  // namespace rv

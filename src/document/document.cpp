@@ -1,0 +1,18 @@
+#include "document/document.h"
+
+namespace rv {
+
+void Document::releaseLayers()
+{
+    PixelBuffer.reset();
+    SpinAreaLayer.reset();
+    for (auto& layer : SpinColorLayers) layer.reset();
+    for (auto& frame : SpinFrames) frame.reset();
+    InputImage.reset();
+}
+
+QString fileNamePart(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+QString documentCaption(const QString& path) { return QStringLiteral("Rotavue (%1)").arg(fileNamePart(path)); }
+
+}  // namespace rv

@@ -1,0 +1,82 @@
+// The document: the picture being edited, its palette, spin area, spin colours and the off-screen
+// layers that hold them. One at a time, owned by the main window; every operation takes it by
+// reference so that it runs without a window.
+#pragma once
+
+#include "raster/layer_bitmap.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace rv {
+
+constexpr int kMaxSpinColors = 32;
+constexpr int kPaletteTableSize = kMaxSpinColors + 256;      // 288
+
+// Picture pixel (x, y), y from the top, in the bottom-up PixelBuffer.
+constexpr int bufferOffset(int x, int y) { return (kPictureHeight - 1 - y) * kPictureWidth + x; }
+
+// The default ramp of spin colours for a picture without them: red 100, 120, ..., 240, 250, 230, ..., 110.
+constexpr ColorValue defaultSpinColor(int k) { return k < 8 ? ColorValue(100 + 20 * k) : ColorValue(110 + 20 * (15 - k)); }
+
+// The rendered text of the text tool: white glyphs on black, with the text's extent.
+struct TextRaster {
+    MaskBitmap image;  // 320x200
+    int Width = 0;
+    int Height = 0;
+};
+
+struct Document {
+    bool PictureChanged = false;
+    bool TextPending = false;
+    bool OpenAfterSave = false;
+    bool Spinning = false;
+    int ZoomPercent = 0;
+    std::uint32_t PageMode = 0;
+    std::uint32_t ToolIndex = 4;
+    std::uint32_t ToolCode = 0;
+    QString FileName;  // empty: no document
+    ColorValue SpinAreaColor = 0x00FF00;
+    int ToolSize = 1;
+    int PointerX = 0, PointerY = 0;
+    int DragEndX = 0, DragEndY = 0;
+    int AnchorX = 0, AnchorY = 0;
+    std::unique_ptr<MaskBitmap> SpinAreaLayer;
+    std::array<std::unique_ptr<MaskBitmap>, kMaxSpinColors> SpinColorLayers;
+    std::uint8_t SpinColorCount = 0;  // N
+    std::array<ColorValue, kPaletteTableSize> PaletteTable{};
+    bool LeftButtonDown = false;
+    bool RightButtonDown = false;
+    int BeginIndex = 0;
+    int EndIndex = 15;
+    int TextX = 0, TextY = 0;
+    bool TextInSpinColor = false;
+    std::array<std::unique_ptr<LayerBitmap>, kMaxSpinColors> SpinFrames;
+    int SpinFrameCount = 0;
+    int SpinPhase = 0;
+    bool HasSpinInfo = false;
+    std::unique_ptr<std::vector<std::uint8_t>> PixelBuffer;  // 64000 palette indexes, rows bottom-up
+
+    // The picture as decoded, 320x200 colours: the source of the picture pixels in the view.
+    std::unique_ptr<LayerBitmap> InputImage;
+    // The text tool's rendered text.
+    TextRaster TextImage;
+
+    bool loaded() const { return !FileName.isEmpty(); }
+    int spinCount() const { return SpinColorCount; }
+    ColorValue spinColor(int k) const { return PaletteTable[k]; }
+    ColorValue paletteEntry(int i) const { return PaletteTable[kMaxSpinColors + i]; }
+
+    // Releases everything the loaded picture owns (layers, frames, buffer, picture).
+    void releaseLayers();
+};
+
+// The text after the last "/": what the caption shows.
+QString fileNamePart(const QString& path);
+// "Rotavue (name.bmp)"
+QString documentCaption(const QString& path);
+
+}  // namespace rv

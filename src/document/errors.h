@@ -1,0 +1,39 @@
+// Failures of file operations. A RejectedFile is a file the program refuses after its own checks
+// (shown in a box titled "Error"); a PlatformError is a failure to open, read, write or decode a file
+// (shown in a box titled "Rotavue", its text followed by a full stop). Both are thrown where the
+// failure happens and caught once at the edge of the handler that started the operation.
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace rv {
+
+class FileFailure : public std::runtime_error {
+public:
+    explicit FileFailure(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+class RejectedFile : public FileFailure {
+public:
+    using FileFailure::FileFailure;
+};
+
+class PlatformError : public FileFailure {
+public:
+    using FileFailure::FileFailure;
+};
+
+inline const QString kExtensionMessage = QStringLiteral("Input file extension must be .BMP");
+inline const QString kSizeMessage = QStringLiteral("Input must be 320x200 or 320x400 pixels 256 index colors BMP");
+inline const QString kNotValidMessage = QStringLiteral("Bitmap image is not valid");
+
+// The platform's text for an errno value: "File not found", "File access denied", "Disk full",
+// or "I/O error N".
+PlatformError errorFromErrno(int err);
+
+}  // namespace rv

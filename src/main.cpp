@@ -1,0 +1,31 @@
+// Program start: the title, the four windows in order, and the event loop.
+#include "rotavue_about.h"
+#include "rotavue_main.h"
+#include "rotavue_palette.h"
+#include "rotavue_text.h"
+#include "ui/glyphs.h"
+
+#include <QApplication>
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "rotavue: no display found (DISPLAY is not set); run it on a desktop or under xvfb-run.\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Rotavue"));
+    QApplication::setWindowIcon(QIcon(rv::ui::glyphs::appIcon(32)));
+
+    TForm1 form1;
+    const QStringList args = QApplication::arguments();
+    form1.FormCreate(args.size() > 1 ? args.at(1) : QString());
+    TForm2 form2(&form1);
+    TForm3 form3(&form1);
+    TAboutBox aboutBox(&form1);
+    form1.setDialogs(&form2, &form3, &aboutBox);
+    form1.show();
+    return app.exec();
+}

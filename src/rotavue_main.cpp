@@ -1,0 +1,456 @@
+#include "rotavue_main.h"
+
+#include "document/color_layers.h"
+#include "document/errors.h"
+#include "document/loading.h"
+#include "rotavue_about.h"
+#include "rotavue_palette.h"
+#include "rotavue_text.h"
+#include "ui/glyphs.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace rv;
+using rv::ui::setHint;
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<ui::Dialogs>())
+{
+    setWindowTitle(QStringLiteral("Rotavue"));
+    resize(573, 456);
+    buildMenus();
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    buildToolPanel();
+    buildPictureArea();
+    buildBottomPanel();
+    buildStatusBar();
+
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolPanel);
+    layout->addWidget(ScrollBox1, 1);
+    layout->addWidget(BottomPanel);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(120);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(1);
+    wireHandlers();
+    qApp->installEventFilter(this);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+TForm1::~TForm1() { qApp->removeEventFilter(this); }
+
+void TForm1::setDialogs(TForm2* f2, TForm3* f3, TAboutBox* about)
+{
+    form2 = f2;
+    form3 = f3;
+    aboutBox = about;
+}
+
+void TForm1::setDialogProvider(std::unique_ptr<ui::Dialogs> provider) { dialogs = std::move(provider); }
+
+void TForm1::buildMenus()
+{
+    FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    Open1 = FileMenu->addAction(QStringLiteral("&Open..."));
+    Save1 = FileMenu->addAction(QStringLiteral("&Save"));
+    SaveAs1 = FileMenu->addAction(QStringLiteral("Save &As..."));
+    FileMenu->addSeparator();
+    Exit1 = FileMenu->addAction(QStringLiteral("E&xit"));
+    About1 = menuBar()->addAction(QStringLiteral("&About"));
+    Open1->setShortcut(QKeySequence::Open);
+    Save1->setShortcut(QKeySequence::Save);
+    SaveAs1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    Exit1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    Open1->setData(QStringLiteral("|Open input BMP. Must be 320x200 or 320x400 pixels 256 colors Bitmap."));
+    Save1->setData(QStringLiteral("|Save this Rotavue."));
+    SaveAs1->setData(QStringLiteral("|Save this Rotavue as other name."));
+    Exit1->setData(QStringLiteral("|Exit this program"));
+    About1->setData(QStringLiteral("|About this amazing program."));
+    Save1->setEnabled(false);
+    SaveAs1->setEnabled(false);
+    for (QAction* a : {Open1, Save1, SaveAs1, Exit1, About1})
+        connect(a, &QAction::hovered, this, [this, a] { StatusPanel2->setText(ui::longHint(a->data().toString())); });
+}
+
+void TForm1::buildToolPanel()
+{
+    ToolPanel = new QWidget(this);
+    ToolPanel->setFixedHeight(62);
+    auto* group = new QFrame(ToolPanel);
+    group->setGeometry(2, 2, 118, 58);
+    group->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto button = [group](int x, int y, const QIcon& icon, const QString& hint) {
+        auto* b = new ui::SpeedButton(group);
+        b->move(x, y);
+        b->setIcon(icon);
+        setHint(b, hint);
+        return b;
+    };
+    OpenB = button(4, 5, ui::glyphs::open(), QStringLiteral("Open BMP|Open input BMP. Must be 320x200 or 320x400 pixels 256 colors Bitmap."));
+    SaveB = button(32, 5, ui::glyphs::save(), QStringLiteral("Save BMP|Save this Rotavue."));
+    ZinB = button(60, 5, ui::glyphs::zoomIn(), QStringLiteral("Zoom in|Zoom picture in"));
+    ZoutB = button(88, 5, ui::glyphs::zoomOut(), QStringLiteral("Zoom out|Zoom picture out"));
+    PlayB = button(4, 32, ui::glyphs::play(),
+                   QStringLiteral("Start/Stop palette spinning|You can spin palette only in \"Coloring spin area\" mode."));
+    RefreshB = button(32, 32, ui::glyphs::refresh(), QStringLiteral("Refresh|Refresh picture."));
+    ViewSpinB = button(60, 32, ui::glyphs::viewSpin(), QStringLiteral("View spin area|Toggle spin area visibility."));
+    ViewBMPB = button(88, 32, ui::glyphs::viewPicture(), QStringLiteral("View BMP|Toggle BMP picture visibility."));
+    SaveB->setEnabled(false);
+    ZinB->setEnabled(false);
+    ZoutB->setEnabled(false);
+    PlayB->setCheckable(true);
+    PlayB->setEnabled(false);
+    ViewSpinB->setCheckable(true);
+    ViewSpinB->setChecked(true);
+    ViewBMPB->setCheckable(true);
+    ViewBMPB->setChecked(true);
+
+    PageControl1 = new QTabWidget(ToolPanel);
+    PageControl1->setGeometry(122, 0, 440, 62);
+    TabSheet1 = new QWidget;
+    TabSheet2 = new QWidget;
+    PageControl1->addTab(TabSheet1, QStringLiteral("&Setup spin area"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("&Coloring spin area"));
+
+    SetupTools = new QButtonGroup(this);
+    ColoringTools = new QButtonGroup(this);
+    const char* setupHints[5] = {"Text|Place text.", "Flood|Fill an area within any border.",
+                                 "Spray|Set spin area by spraying.", "Line|Draw a straight line.",
+                                 "Free hand|Draw a free hand line."};
+    for (int i = 0; i < 5; ++i) {
+        SB[i] = new ui::SpeedButton(TabSheet1);
+        SB[i]->move(8 + 25 * i, 4);
+        SB[i]->setCheckable(true);
+        SB[i]->setIcon(ui::glyphs::setupTool(i));
+        setHint(SB[i], QString::fromUtf8(setupHints[i]));
+        SetupTools->addButton(SB[i], i);
+    }
+    SB[4]->setChecked(true);
+    const char* coloringHints[6] = {
+        "Line gradate|Gradate color on straight path from \"Begin color\" to \"End color\".",
+        "Free hand gradient|Grade color on free hand line path from \"Begin color\" to \"End color\".",
+        "Circular gradate|Gradate color for circular shape from \"Begin color\" outward to \"End color\".",
+        "Gradate inward|Gradate color for circular shape from \"Begin color\" inward to \"End color\".",
+        "Brush|Paint \"Begin color\" or \"End color\" on spin area.",
+        "Color picker|Left click to get color to \"Begin color\" ro right click to get color to \"End color\"."};
+    const int coloringX[6] = {8, 241, 33, 266, 58, 83};
+    for (int i = 0; i < 6; ++i) {
+        CB[i] = new ui::SpeedButton(TabSheet2);
+        CB[i]->move(coloringX[i], 4);
+        CB[i]->setCheckable(true);
+        CB[i]->setIcon(ui::glyphs::coloringTool(i));
+        setHint(CB[i], QString::fromUtf8(coloringHints[i]));
+        ColoringTools->addButton(CB[i], i);
+    }
+    CB[0]->setChecked(true);
+    CB[1]->setVisible(false);
+    CB[1]->setEnabled(false);
+    CB[3]->setVisible(false);
+    CB[3]->setEnabled(false);
+
+    Label1 = new QLabel(QStringLiteral("Spin &area color"), TabSheet1);
+    Label1->move(149, 8);
+    SpinAreaCombo = new QComboBox(TabSheet1);
+    SpinAreaCombo->setGeometry(226, 5, 41, 20);
+    SpinAreaCombo->addItems({QStringLiteral("R"), QStringLiteral("Y"), QStringLiteral("G"), QStringLiteral("C"),
+                             QStringLiteral("B"), QStringLiteral("M")});
+    SpinAreaCombo->setCurrentIndex(2);
+    Label1->setBuddy(SpinAreaCombo);
+    setHint(SpinAreaCombo, QStringLiteral("Spin area color|Color to be viewed as spin area."));
+}
+
+void TForm1::buildBottomPanel()
+{
+    BottomPanel = new QWidget(this);
+    BottomPanel->setFixedHeight(63);
+    FGPanel = new ui::ColorPanel(BottomPanel);
+    FGPanel->setGeometry(8, 4, 33, 25);
+    BGPanel = new ui::ColorPanel(BottomPanel);
+    BGPanel->setGeometry(8, 32, 33, 25);
+    QFont bold = font();
+    bold.setBold(true);
+    bold.setPixelSize(13);
+    BIdxLabel = new QLabel(QStringLiteral("B"), FGPanel);
+    EIdxLabel = new QLabel(QStringLiteral("E"), BGPanel);
+    for (QLabel* l : {BIdxLabel, EIdxLabel}) {
+        l->setGeometry(4, 4, 24, 16);
+        l->setAlignment(Qt::AlignCenter);
+        l->setFont(bold);
+        l->hide();
+    }
+    PaletteImage = new ui::ImageControl(BottomPanel);
+    PaletteImage->setGeometry(55, 11, 256, 25);
+    BLabel = new QLabel(QStringLiteral("B"), BottomPanel);
+    BLabel->move(56, 40);
+    ELabel = new QLabel(QStringLiteral("E"), BottomPanel);
+    ELabel->move(72, 40);
+    for (QLabel* l : {BLabel, ELabel}) {
+        l->setFont(bold);
+        l->adjustSize();
+        l->hide();
+    }
+    SizeList = new QListWidget(BottomPanel);
+    SizeList->setGeometry(326, 2, 41, 60);
+    SizeList->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    SizeList->setCurrentRow(0);
+    setHint(SizeList, QStringLiteral("Tool size|Select size of tool."));
+    BMPPalette = new ui::ImageControl(BottomPanel);
+    BMPPalette->setGeometry(380, 11, 160, 40);
+    setHint(BMPPalette, QStringLiteral("|This is palette of your current BMP. Nothing to do with me."));
+}
+
+void TForm1::buildPictureArea()
+{
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setBackgroundRole(QPalette::Dark);
+    ScrollBox1->setWidgetResizable(false);
+    ScrollContent = new QWidget;
+    ShowImage = new ui::ImageControl(ScrollContent);
+    ShowImage->setImage(&view.image());
+    ShowImage->setGeometry(0, 0, 320, 200);
+    ShowImage->hide();
+    ProgressBar1 = new QProgressBar(ScrollContent);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->hide();
+    ScrollBox1->setWidget(ScrollContent);
+    setPictureSize(320, 200);
+}
+
+void TForm1::setPictureSize(int width, int height)
+{
+    ShowImage->setGeometry(0, 0, width, height);
+    ProgressBar1->setGeometry(0, height, 320, 16);
+    ScrollContent->resize(width, height + 16);
+}
+
+void TForm1::buildStatusBar()
+{
+    StatusPanel0 = new QLabel;
+    StatusPanel0->setFixedWidth(50);
+    StatusPanel0->setAlignment(Qt::AlignCenter);
+    StatusPanel1 = new QLabel;
+    StatusPanel1->setFixedWidth(80);
+    StatusPanel1->setAlignment(Qt::AlignCenter);
+    StatusPanel2 = new QLabel;
+    for (QLabel* l : {StatusPanel0, StatusPanel1, StatusPanel2}) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->addWidget(StatusPanel0);
+    statusBar()->addWidget(StatusPanel1);
+    statusBar()->addWidget(StatusPanel2, 1);
+    statusBar()->setSizeGripEnabled(true);
+}
+
+void TForm1::wireHandlers()
+{
+    connect(Open1, &QAction::triggered, this, &TForm1::Open1Click);
+    connect(OpenB, &QToolButton::clicked, this, &TForm1::OpenBClick);
+    connect(Save1, &QAction::triggered, this, &TForm1::Save1Click);
+    connect(SaveB, &QToolButton::clicked, this, &TForm1::SaveBClick);
+    connect(SaveAs1, &QAction::triggered, this, &TForm1::SaveAs1Click);
+    connect(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    connect(About1, &QAction::triggered, this, &TForm1::About1Click);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    connect(ZinB, &QToolButton::clicked, this, &TForm1::ZinBClick);
+    connect(ZoutB, &QToolButton::clicked, this, &TForm1::ZoutBClick);
+    connect(RefreshB, &QToolButton::clicked, this, &TForm1::RefreshBClick);
+    connect(ViewSpinB, &QToolButton::clicked, this, &TForm1::ViewSpinBClick);
+    connect(ViewBMPB, &QToolButton::clicked, this, &TForm1::ViewBMPBClick);
+    connect(PlayB, &QToolButton::clicked, this, &TForm1::PlayBClick);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+    connect(SetupTools, &QButtonGroup::idClicked, this, [this](int id) { ToolButtonClick(0, id); });
+    connect(ColoringTools, &QButtonGroup::idClicked, this, [this](int id) { ToolButtonClick(1, id); });
+    connect(SizeList, &QListWidget::currentRowChanged, this, [this] { SizeListClick(); });
+    connect(SpinAreaCombo, &QComboBox::currentIndexChanged, this, [this] { SpinAreaComboChange(); });
+    connect(ShowImage, &ui::ImageControl::mousePressed, this, [this](QMouseEvent* e) {
+        ShowImageMouseDown(e->button(), e->modifiers() & Qt::ShiftModifier, int(e->position().x()), int(e->position().y()));
+    });
+    connect(ShowImage, &ui::ImageControl::mouseMoved, this, [this](QMouseEvent* e) {
+        ShowImageMouseMove(e->modifiers() & Qt::ShiftModifier, int(e->position().x()), int(e->position().y()));
+    });
+    connect(ShowImage, &ui::ImageControl::mouseReleased, this, [this](QMouseEvent* e) {
+        ShowImageMouseUp(e->button(), e->modifiers() & Qt::ShiftModifier, int(e->position().x()), int(e->position().y()));
+    });
+    connect(PaletteImage, &ui::ImageControl::mouseReleased, this, [this](QMouseEvent* e) {
+        PaletteImageMouseUp(e->button(), int(e->position().x()), int(e->position().y()));
+    });
+    connect(PaletteImage, &ui::ImageControl::doubleClicked, this, [this] { PaletteImageDblClick(); });
+}
+
+void TForm1::FormCreate(const QString& firstArgument)
+{
+    doc.OpenAfterSave = false;
+    doc.FileName.clear();
+    doc.PictureChanged = false;
+    doc.PageMode = 0;
+    doc.ToolIndex = 4;
+    setShowImageHint(QString());
+    SpinAreaCombo->setCurrentIndex(2);
+    doc.SpinAreaColor = 0x00FF00;
+    SizeList->setCurrentRow(0);
+    doc.ToolSize = 1;
+    doc.LeftButtonDown = false;
+    doc.RightButtonDown = false;
+    doc.BeginIndex = 0;
+    doc.EndIndex = 15;
+    doc.HasSpinInfo = false;
+    if (!firstArgument.isEmpty() && QFileInfo(firstArgument).isFile()) LoadPicture(firstArgument);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TForm1::FormClose()
+{
+    if (doc.Spinning) StopSpinning();
+    if (doc.TextPending) {
+        CancelText();
+        if (form3) form3->close();
+    }
+    if (doc.loaded()) doc.releaseLayers();
+}
+
+void TForm1::About1Click()
+{
+    if (aboutBox) aboutBox->exec();
+}
+
+void TForm1::LoadPicture(const QString& path)
+{
+    const QString oldCaption = windowTitle();
+    try {
+        rv::LoadPicture(doc, path, *this);
+    } catch (const RejectedFile& e) {
+        setWindowTitle(oldCaption);
+        ProgressBar1->hide();
+        dialogs->error(this, e.text());
+        return;
+    } catch (const PlatformError& e) {
+        setWindowTitle(oldCaption);
+        ProgressBar1->hide();
+        dialogs->platformError(this, e.text());
+        return;
+    }
+    // A pending text ends with the picture it was meant for.
+    if (form3 && form3->isVisible()) {
+        doc.TextPending = true;
+        CancelText();
+        form3->close();
+    }
+    ShowImage->setCursor(Qt::CrossCursor);
+    setPictureSize(320, 200);
+    ShowImage->show();
+    SaveB->setEnabled(true);
+    Save1->setEnabled(true);
+    SaveAs1->setEnabled(true);
+    StatusPanel0->setText(QStringLiteral("100 %"));
+    ZinB->setEnabled(true);
+    UpdateToolState();
+    RebuildColorLayers(kAllLayers);
+    RedrawView(0, 0, 320, 200);
+    DrawPalettes();
+}
+
+void TForm1::RebuildColorLayers(int index) { rv::RebuildColorLayers(doc, index); }
+
+void TForm1::RefillFirstColorLayer() { rv::RefillFirstColorLayer(doc); }
+
+ViewOptions TForm1::viewOptions() const
+{
+    return ViewOptions{ViewBMPB->isChecked(), ViewSpinB->isChecked(), PageControl1->currentIndex() == 0};
+}
+
+void TForm1::RedrawView(int x, int y, int width, int height)
+{
+    if (!doc.loaded()) return;
+    rv::RedrawView(doc, view, viewOptions(), x, y, width, height);
+    if (x <= 0 && y <= 0 && x + width >= 320 && y + height >= 200) {
+        ShowImage->update();
+    } else {
+        // Only the screen area of the recomposed rectangle (and the text frame, drawn whole).
+        const double sx = ShowImage->width() / 320.0, sy = ShowImage->height() / 200.0;
+        ShowImage->update(QRectF((x - 1) * sx, (y - 1) * sy, (width + 2) * sx, (height + 2) * sy).toAlignedRect());
+        if (doc.TextPending) ShowImage->update();
+    }
+}
+
+// ---- Feedback ----
+
+void TForm1::setCaption(const QString& text) { setWindowTitle(text); }
+
+void TForm1::showProgress(bool visible)
+{
+    ProgressBar1->setVisible(visible);
+    if (visible) ProgressBar1->repaint();
+}
+
+void TForm1::setProgress(int percent)
+{
+    ProgressBar1->setValue(percent);
+    if (ProgressBar1->isVisible()) ProgressBar1->repaint();
+}
+
+// ---- Hints ----
+
+void TForm1::setShowImageHint(const QString& hint)
+{
+    setHint(ShowImage, hint);
+    if (ShowImage->underMouse()) DoShowHint();
+}
+
+QString TForm1::showImageHint() const { return ui::hintOf(ShowImage); }
+
+bool TForm1::event(QEvent* event)
+{
+    // Qt's status tips would replace the three panels; the hint handling writes panel 2 itself.
+    if (event->type() == QEvent::StatusTip) return true;
+    return QMainWindow::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::MouseMove:
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) DoShowHint();
+        break;
+    default: break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::DoShowHint()
+{
+    // The hint of the control under the pointer, or of its nearest parent that has one.
+    QWidget* w = QApplication::widgetAt(QCursor::pos());
+    QString hint;
+    for (; w && w != this; w = w->parentWidget()) {
+        hint = ui::hintOf(w);
+        if (!hint.isEmpty()) break;
+    }
+    StatusPanel2->setText(ui::longHint(hint));
+}

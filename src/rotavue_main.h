@@ -1,0 +1,207 @@
+// The main window: its controls, its handlers and the document it holds. Handlers read controls,
+// call the document operations of the subsystem folders and write controls back. The handlers are
+// split by subsystem over rotavue_main_*.cpp.
+#pragma once
+
+#include "document/document.h"
+#include "document/feedback.h"
+#include "document/view.h"
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <memory>
+
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QScrollArea;
+class QTabWidget;
+
+class TForm2;
+class TForm3;
+class TAboutBox;
+
+class TForm1 : public QMainWindow, private rv::Feedback {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The three dialogs, created after the main window (program start).
+    void setDialogs(TForm2* form2, TForm3* form3, TAboutBox* about);
+    // Replaces the message boxes and file dialogs (tests).
+    void setDialogProvider(std::unique_ptr<rv::ui::Dialogs> dialogs);
+
+    // Start-up: the defaults, then the picture named by the first command-line argument, if any.
+    void FormCreate(const QString& firstArgument);
+
+    rv::Document& document() { return doc; }
+    const rv::Document& document() const { return doc; }
+    const rv::LayerBitmap& viewRaster() const { return view; }
+
+    // ---- Document, files and view ----
+    void LoadPicture(const QString& path);
+    void RebuildColorLayers(int index);
+    void RefillFirstColorLayer();
+    void RedrawView(int x, int y, int width, int height);
+    void SavePicture(const QString& templatePath, const QString& targetPath);
+
+    // ---- Workspace ----
+    void UpdateToolState();
+    void PageControl1Change();
+    void DrawPalettes();
+    void RenderText(const QString& text, const QFont& font);
+    void CommitText();
+    void CancelText();
+
+    // ---- Animation ----
+    void StartSpinning();
+    void StopSpinning();
+    void GetSpinColors(std::uint8_t& count, std::array<rv::ColorValue, 32>& colors) const;
+    void SetSpinColors(std::uint8_t count, const std::array<rv::ColorValue, 32>& colors);
+
+    // ---- Controls (named as the handlers refer to them) ----
+    QWidget* ToolPanel = nullptr;
+    rv::ui::SpeedButton* OpenB = nullptr;
+    rv::ui::SpeedButton* SaveB = nullptr;
+    rv::ui::SpeedButton* ZinB = nullptr;
+    rv::ui::SpeedButton* ZoutB = nullptr;
+    rv::ui::SpeedButton* PlayB = nullptr;
+    rv::ui::SpeedButton* RefreshB = nullptr;
+    rv::ui::SpeedButton* ViewSpinB = nullptr;
+    rv::ui::SpeedButton* ViewBMPB = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    std::array<rv::ui::SpeedButton*, 5> SB{};  // SB0..SB4
+    std::array<rv::ui::SpeedButton*, 6> CB{};  // CB0..CB5 (CB1, CB3 hidden)
+    QButtonGroup* SetupTools = nullptr;
+    QButtonGroup* ColoringTools = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* SpinAreaCombo = nullptr;
+
+    QWidget* BottomPanel = nullptr;
+    rv::ui::ImageControl* PaletteImage = nullptr;
+    rv::ui::ImageControl* BMPPalette = nullptr;
+    rv::ui::ColorPanel* FGPanel = nullptr;
+    rv::ui::ColorPanel* BGPanel = nullptr;
+    QLabel* BIdxLabel = nullptr;
+    QLabel* EIdxLabel = nullptr;
+    QLabel* BLabel = nullptr;
+    QLabel* ELabel = nullptr;
+    QListWidget* SizeList = nullptr;
+
+    QScrollArea* ScrollBox1 = nullptr;
+    QWidget* ScrollContent = nullptr;
+    rv::ui::ImageControl* ShowImage = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+    QLabel* StatusPanel0 = nullptr;  // zoom
+    QLabel* StatusPanel1 = nullptr;  // pointer position
+    QLabel* StatusPanel2 = nullptr;  // long hint
+
+    QMenu* FileMenu = nullptr;
+    QAction* Open1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* SaveAs1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* About1 = nullptr;
+
+    QTimer* Timer1 = nullptr;  // palette spinning, 120 ms
+    QTimer* Timer2 = nullptr;  // deferred save, 1 ms one-shot
+
+    // The picture control's hint (its long part reaches status panel 2 while the pointer rests on it).
+    void setShowImageHint(const QString& hint);
+    QString showImageHint() const;
+
+    // ---- Handlers ----
+    // Start-up and about
+    void About1Click();
+    // File commands
+    void Open1Click();
+    void OpenBClick() { Open1Click(); }
+    void Save1Click();
+    void SaveBClick() { Save1Click(); }
+    void SaveAs1Click();
+    void Exit1Click();
+    void Timer2Timer();
+    // Tool modes and hints
+    void ToolButtonClick(int page, int index);
+    void SB0Click() { ToolButtonClick(0, 0); }
+    void SB1Click() { ToolButtonClick(0, 1); }
+    void SB2Click() { ToolButtonClick(0, 2); }
+    void SB3Click() { ToolButtonClick(0, 3); }
+    void SB4Click() { ToolButtonClick(0, 4); }
+    void CB0Click() { ToolButtonClick(1, 0); }
+    void CB1Click() { ToolButtonClick(1, 1); }
+    void CB2Click() { ToolButtonClick(1, 2); }
+    void CB3Click() { ToolButtonClick(1, 3); }
+    void CB4Click() { ToolButtonClick(1, 4); }
+    void CB5Click() { ToolButtonClick(1, 5); }
+    void SizeListClick();
+    void SpinAreaComboChange();
+    void DoShowHint();
+    // Palette strip
+    void PaletteImageMouseUp(Qt::MouseButton button, int x, int y);
+    void PaletteImageDblClick();
+    // Zoom, refresh and view toggles
+    void ZinBClick();
+    void ZoutBClick();
+    void RefreshBClick();
+    void ViewSpinBClick();
+    void ViewBMPBClick();
+    // Pointer handling on the picture
+    void ShowImageMouseDown(Qt::MouseButton button, bool shift, int x, int y);
+    void ShowImageMouseMove(bool shift, int x, int y);
+    void ShowImageMouseUp(Qt::MouseButton button, bool shift, int x, int y);
+    bool ShowImageDragOver() const;
+    void ShowImageEndDrag(int x, int y);
+    // Palette spinning
+    void PlayBClick();
+    void Timer1Timer();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // rv::Feedback: caption and progress of long operations.
+    void setCaption(const QString& text) override;
+    void showProgress(bool visible) override;
+    void setProgress(int percent) override;
+
+    void buildMenus();
+    void buildToolPanel();
+    void buildBottomPanel();
+    void buildPictureArea();
+    void buildStatusBar();
+    void wireHandlers();
+    void FormClose();
+    rv::ViewOptions viewOptions() const;
+    void setPictureSize(int width, int height);
+
+    // ---- Pointer handling state (beyond the document's fields) ----
+    // (filled in by the pointer handling)
+
+    // ---- Colouring tools ----
+    void ColoringPress();
+    void ColoringMove();
+    void ColoringRelease();
+
+    rv::Document doc;
+    rv::LayerBitmap view;  // ShowImage's 320x200 surface
+    std::unique_ptr<rv::ui::Dialogs> dialogs;
+    TForm2* form2 = nullptr;
+    TForm3* form3 = nullptr;
+    TAboutBox* aboutBox = nullptr;
+    QString openDialogFileName;  // OpenDialog1's file name
+    QString saveDialogFileName;  // SaveDialog1's file name
+};

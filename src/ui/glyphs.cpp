@@ -1,0 +1,253 @@
+#include "ui/glyphs.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <functional>
+
+namespace rv::ui::glyphs {
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+
+QPixmap canvas()
+{
+    QPixmap pm(18, 18);
+    pm.fill(Qt::transparent);
+    return pm;
+}
+
+QIcon make(const std::function<void(QPainter&)>& draw)
+{
+    QPixmap pm = canvas();
+    {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        draw(p);
+    }
+    return QIcon(pm);
+}
+
+}  // namespace
+
+QIcon open()
+{
+    return make([](QPainter& p) {
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(QColor(240, 200, 80));
+        p.drawRect(QRectF(1.5, 4.5, 13, 10));
+        p.setBrush(QColor(255, 225, 120));
+        QPolygonF front{{1.5, 14.5}, {4.5, 7.5}, {17.5, 7.5}, {14.5, 14.5}};
+        p.drawPolygon(front);
+    });
+}
+
+QIcon save()
+{
+    return make([](QPainter& p) {
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(kNavy);
+        p.drawRect(QRectF(1.5, 1.5, 15, 15));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 1.5, 9, 6));
+        p.setBrush(QColor(190, 190, 190));
+        p.drawRect(QRectF(4.5, 10.5, 9, 6));
+    });
+}
+
+static void magnifier(QPainter& p, bool plus)
+{
+    p.setPen(QPen(Qt::black, 1.5));
+    p.setBrush(QColor(210, 235, 255));
+    p.drawEllipse(QRectF(1.5, 1.5, 11, 11));
+    p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(11, 11), QPointF(16, 16));
+    p.setPen(QPen(kNavy, 1.6));
+    p.drawLine(QPointF(4.5, 7), QPointF(9.5, 7));
+    if (plus) p.drawLine(QPointF(7, 4.5), QPointF(7, 9.5));
+}
+
+QIcon zoomIn() { return make([](QPainter& p) { magnifier(p, true); }); }
+QIcon zoomOut() { return make([](QPainter& p) { magnifier(p, false); }); }
+
+QIcon play()
+{
+    QPixmap triangle = canvas(), square = canvas(), grey = canvas();
+    {
+        QPainter p(&triangle);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kNavy);
+        p.drawPolygon(QPolygonF{{4, 2}, {15, 9}, {4, 16}});
+    }
+    {
+        QPainter p(&grey);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF{{5, 3}, {16, 10}, {5, 17}});
+        p.setBrush(QColor(128, 128, 128));
+        p.drawPolygon(QPolygonF{{4, 2}, {15, 9}, {4, 16}});
+    }
+    {
+        QPainter p(&square);
+        p.fillRect(QRect(4, 4, 10, 10), kNavy);
+    }
+    QIcon icon;
+    icon.addPixmap(triangle, QIcon::Normal, QIcon::Off);
+    icon.addPixmap(square, QIcon::Normal, QIcon::On);
+    icon.addPixmap(grey, QIcon::Disabled, QIcon::Off);
+    icon.addPixmap(grey, QIcon::Disabled, QIcon::On);
+    return icon;
+}
+
+QIcon refresh()
+{
+    return make([](QPainter& p) {
+        p.setPen(QPen(QColor(0, 128, 0), 2.2));
+        p.drawArc(QRectF(3, 3, 12, 12), 60 * 16, 280 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 128, 0));
+        p.drawPolygon(QPolygonF{{11, 0.5}, {16, 4.5}, {10.5, 7}});
+    });
+}
+
+QIcon viewSpin()
+{
+    return make([](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        const QColor ring[4] = {QColor(220, 0, 0), QColor(240, 200, 0), QColor(0, 170, 0), QColor(0, 90, 220)};
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(ring[i]);
+            p.drawPie(QRectF(1.5, 1.5, 15, 15), i * 90 * 16, 90 * 16);
+        }
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(6, 6, 6, 6));
+    });
+}
+
+QIcon viewPicture()
+{
+    return make([](QPainter& p) {
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(QColor(150, 200, 255));
+        p.drawRect(QRectF(1.5, 2.5, 15, 13));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 150, 40));
+        p.drawPolygon(QPolygonF{{2, 15}, {7, 8}, {11, 12}, {13, 10}, {16, 15}});
+        p.setBrush(QColor(255, 210, 0));
+        p.drawEllipse(QRectF(11, 4, 4, 4));
+    });
+}
+
+QIcon setupTool(int index)
+{
+    switch (index) {
+    case 0:
+        return make([](QPainter& p) {
+            QFont f(QStringLiteral("Serif"));
+            f.setPixelSize(17);
+            f.setBold(true);
+            p.setFont(f);
+            p.setPen(Qt::black);
+            p.drawText(QRect(0, 0, 18, 18), Qt::AlignCenter, QStringLiteral("A"));
+        });
+    case 1:
+        return make([](QPainter& p) {
+            p.setPen(QPen(Qt::black, 1));
+            p.setBrush(QColor(200, 200, 200));
+            p.drawPolygon(QPolygonF{{3, 7}, {9, 1.5}, {15, 7}, {9, 13}});
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 160, 0));
+            p.drawEllipse(QRectF(12.5, 9, 4.5, 7));
+        });
+    case 2:
+        return make([](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::black);
+            p.drawRect(QRectF(1, 9, 6, 8));
+            p.drawRect(QRectF(2.5, 6, 3, 3));
+            const QPointF dots[] = {{10, 3}, {13, 5}, {16, 2}, {11, 8}, {15, 9}, {12, 12}, {16, 13}, {9, 5.5}};
+            for (const QPointF& d : dots) p.drawEllipse(d, 0.9, 0.9);
+        });
+    case 3:
+        return make([](QPainter& p) {
+            p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(2.5, 15.5), QPointF(15.5, 2.5));
+        });
+    default:
+        return make([](QPainter& p) {
+            p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap));
+            QPainterPath path(QPointF(2, 14));
+            path.cubicTo(QPointF(5, 2), QPointF(9, 18), QPointF(16, 4));
+            p.drawPath(path);
+        });
+    }
+}
+
+QIcon coloringTool(int index)
+{
+    switch (index) {
+    case 0:
+    case 1:
+        return make([](QPainter& p) {
+            const QColor c[4] = {QColor(120, 0, 0), QColor(180, 0, 0), QColor(230, 60, 60), QColor(255, 160, 160)};
+            p.setPen(Qt::NoPen);
+            for (int i = 0; i < 4; ++i) {
+                p.setBrush(c[i]);
+                p.drawRect(QRectF(1 + 4 * i, 6, 4, 6));
+            }
+        });
+    case 2:
+    case 3:
+        return make([](QPainter& p) {
+            const QColor c[4] = {QColor(255, 160, 160), QColor(230, 60, 60), QColor(180, 0, 0), QColor(120, 0, 0)};
+            p.setPen(Qt::NoPen);
+            for (int i = 0; i < 4; ++i) {
+                p.setBrush(c[i]);
+                p.drawEllipse(QRectF(1 + 2 * i, 1 + 2 * i, 16 - 4 * i, 16 - 4 * i));
+            }
+        });
+    case 4:
+        return make([](QPainter& p) {
+            p.setPen(QPen(QColor(140, 90, 30), 2.5, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(16, 2), QPointF(8, 10));
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(200, 0, 0));
+            p.drawPolygon(QPolygonF{{8.5, 8}, {10.5, 10}, {5, 16.5}, {1.5, 16.5}, {2, 13.5}});
+        });
+    default:
+        return make([](QPainter& p) {
+            p.setPen(QPen(Qt::black, 1));
+            p.setBrush(QColor(180, 180, 180));
+            p.drawPolygon(QPolygonF{{11, 4}, {14, 7}, {5, 16}, {2, 16}, {2, 13}});
+            p.setBrush(Qt::black);
+            p.drawEllipse(QRectF(11.5, 1, 5.5, 5.5));
+        });
+    }
+}
+
+}  // namespace rv::ui::glyphs
+
+namespace rv::ui::glyphs {
+QPixmap appIcon(int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const int segments = 16;
+    for (int i = 0; i < segments; ++i) {
+        const int red = i < 8 ? 100 + 20 * i : 110 + 20 * (15 - i);
+        p.setBrush(QColor(red, 0, 0));
+        p.drawPie(QRectF(1, 1, size - 2, size - 2), i * 360 * 16 / segments, 360 * 16 / segments);
+    }
+    p.setBrush(QColor(255, 255, 255));
+    p.drawEllipse(QRectF(size * 0.32, size * 0.32, size * 0.36, size * 0.36));
+    p.setBrush(QColor(0, 0, 128));
+    p.drawPolygon(QPolygonF{{size * 0.43, size * 0.38}, {size * 0.63, size * 0.5}, {size * 0.43, size * 0.62}});
+    return pm;
+}
+}  // namespace rv::ui::glyphs

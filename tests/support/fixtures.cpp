@@ -1,0 +1,93 @@
+#include "support/fixtures.h"
+
+#include <QFile>
+#include <stdexcept>
+
+namespace rv::test {
+
+namespace {
+void put16(QByteArray& b, int at, std::uint32_t v)
+{
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char((v >> 8) & 0xFF);
+}
+void put32(QByteArray& b, int at, std::uint32_t v)
+{
+    put16(b, at, v & 0xFFFF);
+    put16(b, at + 2, v >> 16);
+}
+}  // namespace
+
+std::array<ColorValue, 256> testPalette()
+{
+    std::array<ColorValue, 256> p{};
+    for (int i = 0; i < 256; ++i) p[i] = ColorValue(i) | (ColorValue(255 - i) << 8) | (ColorValue((i * 7) & 255) << 16);
+    return p;
+}
+
+QByteArray makeBmp(const BmpSpec& spec)
+{
+    const int rows = spec.height < 0 ? -spec.height : spec.height;
+    const int entries = spec.bitCount == 8 ? (spec.clrUsed == 0 ? 256 : int(spec.clrUsed)) : 0;
+    const int rowBytes = ((spec.width * spec.bitCount / 8) + 3) & ~3;
+    const int paletteAt = 14 + int(spec.headerSize);
+    const int dataAt = paletteAt + 4 * entries + int(spec.extraGap);
+    QByteArray b(dataAt + rowBytes * rows, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(b, 2, std::uint32_t(b.size()));
+    put32(b, 10, std::uint32_t(dataAt));
+    put32(b, 14, spec.headerSize);
+    put32(b, 18, std::uint32_t(spec.width));
+    put32(b, 22, std::uint32_t(spec.height));
+    put16(b, 26, 1);
+    put16(b, 28, std::uint32_t(spec.bitCount));
+    put32(b, 30, 0);
+    put32(b, 34, std::uint32_t(rowBytes * rows));
+    put32(b, 38, 2835);
+    put32(b, 42, 2835);
+    put32(b, 46, spec.clrUsed);
+    put32(b, 50, spec.clrImportant);
+    for (int i = 0; i < entries; ++i) {
+        const ColorValue c = spec.palette[i];
+        b[paletteAt + 4 * i] = char((c >> 16) & 0xFF);
+        b[paletteAt + 4 * i + 1] = char((c >> 8) & 0xFF);
+        b[paletteAt + 4 * i + 2] = char(c & 0xFF);
+    }
+    for (int row = 0; row < rows; ++row)
+        for (int x = 0; x < spec.width; ++x) {
+            const std::uint8_t v = spec.pixel(x, row);
+            if (spec.bitCount == 8) {
+                b[dataAt + row * rowBytes + x] = char(v);
+            } else {
+                for (int k = 0; k < spec.bitCount / 8; ++k) b[dataAt + row * rowBytes + x * (spec.bitCount / 8) + k] = char(v);
+            }
+        }
+    return b;
+}
+
+QByteArray makeSpinBmp(int n, int height, const std::function<std::uint8_t(int x, int y)>& pixel)
+{
+    BmpSpec spec;
+    spec.height = height;
+    spec.clrImportant = std::uint32_t(256 - n);
+    spec.palette = testPalette();
+    spec.pixel = [&](int x, int row) { return pixel(x, height - 1 - row); };
+    return makeBmp(spec);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write fixture " + path.toStdString());
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+}  // namespace rv::test
