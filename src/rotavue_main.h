@@ -188,13 +188,21 @@ private:
     rv::ViewOptions viewOptions() const;
     void setPictureSize(int width, int height);
 
-    // ---- Pointer handling state (beyond the document's fields) ----
-    // (filled in by the pointer handling)
+    // ---- Tool modes, hints, zoom (private) ----
 
-    // ---- Colouring tools ----
+    // ---- Pointer handling, spin-area tools, text tool (private) ----
+
+    // ---- Palette strip and colouring tools (private) ----
+    // Called by the pointer handling with the pointer already mapped and the button flags set:
+    // press for ToolCode 14; move with a button held for 14; release for 10, 12, 13 (DragEnd set),
+    // 14 and 15.
     void ColoringPress();
     void ColoringMove();
     void ColoringRelease();
+
+    // ---- Saving and file commands (private) ----
+
+    // ---- Palette spinning and Palette Edit (private) ----
 
     rv::Document doc;
     rv::LayerBitmap view;  // ShowImage's 320x200 surface

@@ -1,0 +1,120 @@
+// A main window with its three dialogs, as the program builds them, with scripted message boxes and
+// file dialogs in place of the modal ones.
+#pragma once
+
+#include "rotavue_about.h"
+#include "rotavue_main.h"
+#include "rotavue_palette.h"
+#include "rotavue_text.h"
+#include "support/fixtures.h"
+
+#include <QFont>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace rv::test {
+
+// Records every box shown; answers questions and file dialogs from queues.
+class ScriptedDialogs : public rv::ui::Dialogs {
+public:
+    struct Shown {
+        QString title;
+        QString text;
+    };
+    std::vector<Shown> shown;
+    std::deque<QMessageBox::StandardButton> confirmAnswers;  // empty: Cancel
+    std::deque<QString> openAnswers;                         // empty: cancelled
+    std::deque<QString> saveAnswers;                         // empty: cancelled
+    std::deque<QFont> fontAnswers;                           // empty: cancelled
+
+    void error(QWidget*, const QString& text) override { shown.push_back({QStringLiteral("Error"), text}); }
+    void platformError(QWidget*, const QString& text) override
+    {
+        shown.push_back({QStringLiteral("Rotavue"), text + QLatin1Char('.')});
+    }
+    QMessageBox::StandardButton confirm(QWidget*, const QString& text) override
+    {
+        shown.push_back({QStringLiteral("Confirm"), text});
+        if (confirmAnswers.empty()) return QMessageBox::Cancel;
+        const auto a = confirmAnswers.front();
+        confirmAnswers.pop_front();
+        return a;
+    }
+    QString openFileName(QWidget*, const QString&) override { return take(openAnswers); }
+    QString saveFileName(QWidget*, const QString&) override { return take(saveAnswers); }
+    bool chooseFont(QWidget*, QFont& font) override
+    {
+        if (fontAnswers.empty()) return false;
+        font = fontAnswers.front();
+        fontAnswers.pop_front();
+        return true;
+    }
+
+private:
+    static QString take(std::deque<QString>& q)
+    {
+        if (q.empty()) return {};
+        QString s = q.front();
+        q.pop_front();
+        return s;
+    }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm2> form2;
+    std::unique_ptr<TForm3> form3;
+    std::unique_ptr<TAboutBox> about;
+    ScriptedDialogs* dialogs = nullptr;  // owned by form1
+
+    void SetUp() override { start(QString()); }
+
+    void TearDown() override
+    {
+        if (form1) form1->close();
+        about.reset();
+        form3.reset();
+        form2.reset();
+        form1.reset();
+    }
+
+    // Builds the windows as the program does, with firstArgument on the command line.
+    void start(const QString& firstArgument)
+    {
+        TearDown();
+        form1 = std::make_unique<TForm1>();
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        form1->setDialogProvider(std::move(scripted));
+        form1->FormCreate(firstArgument);
+        form2 = std::make_unique<TForm2>(form1.get());
+        form3 = std::make_unique<TForm3>(form1.get());
+        about = std::make_unique<TAboutBox>(form1.get());
+        form1->setDialogs(form2.get(), form3.get(), about.get());
+        form1->show();
+    }
+
+    Document& doc() { return form1->document(); }
+
+    QString put(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        writeFile(path, bytes);
+        return path;
+    }
+    // An ordinary 320x200 picture with the test palette.
+    QString plainPicture(const QString& name = QStringLiteral("plain.bmp"))
+    {
+        BmpSpec spec;
+        spec.palette = testPalette();
+        return put(name, makeBmp(spec));
+    }
+};
+
+}  // namespace rv::test

@@ -1,0 +1,88 @@
+#include "support/ui_fixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTabWidget>
+
+using namespace rv;
+using namespace rv::test;
+
+using StartUp = MainWindowTest;
+
+TEST_F(StartUp, WithoutAPictureNothingIsLoadedAndSavingIsOff)
+{
+    for (const QString& arg : {QString(), dir.filePath(QStringLiteral("missing.bmp"))}) {
+        start(arg);
+        EXPECT_TRUE(dialogs->shown.empty());
+        EXPECT_FALSE(doc().loaded());
+        EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue"));
+        EXPECT_FALSE(form1->SaveB->isEnabled());
+        EXPECT_FALSE(form1->Save1->isEnabled());
+        EXPECT_FALSE(form1->SaveAs1->isEnabled());
+        EXPECT_FALSE(form1->ShowImage->isVisible());
+        EXPECT_EQ(form1->PageControl1->currentIndex(), 0);
+        EXPECT_TRUE(form1->SB[4]->isChecked());
+        EXPECT_TRUE(form1->CB[0]->isChecked());
+    }
+}
+
+TEST_F(StartUp, APictureOnTheCommandLineOpensShown)
+{
+    const QString path = plainPicture(QStringLiteral("Picture.bmp"));
+    start(path);
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_EQ(doc().FileName, path);
+    EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue (Picture.bmp)"));
+    EXPECT_EQ(form1->StatusPanel0->text(), QStringLiteral("100 %"));
+    EXPECT_TRUE(form1->SaveB->isEnabled());
+    EXPECT_TRUE(form1->ZinB->isEnabled());
+    EXPECT_TRUE(form1->ShowImage->isVisible());
+    EXPECT_EQ(form1->ShowImage->size(), QSize(320, 200));
+    // The view shows the picture: pixel (x, y) from the top has index (x + 199 - y) & 255.
+    EXPECT_EQ(form1->viewRaster().pixel(10, 20), testPalette()[(10 + 199 - 20) & 255]);
+}
+
+TEST_F(StartUp, RefusedFilesShowTheirMessageAndKeepTheDocument)
+{
+    const QString first = plainPicture();
+    form1->LoadPicture(first);
+    doc().SpinAreaLayer->setPixel(1, 1, true);
+    form1->RedrawView(0, 0, 320, 200);
+    const LayerBitmap viewBefore = form1->viewRaster();
+
+    BmpSpec deep;
+    deep.bitCount = 24;
+    struct Case {
+        QString path;
+        QString title;
+        QString text;
+    };
+    const Case cases[] = {
+        {put(QStringLiteral("x.bmpx"), makeBmp(BmpSpec{})), QStringLiteral("Error"), QStringLiteral("Input file extension must be .BMP")},
+        {put(QStringLiteral("deep.bmp"), makeBmp(deep)), QStringLiteral("Error"),
+         QStringLiteral("Input must be 320x200 or 320x400 pixels 256 index colors BMP")},
+        {put(QStringLiteral("empty.bmp"), QByteArray()), QStringLiteral("Rotavue"), QStringLiteral("Bitmap image is not valid.")},
+        {dir.filePath(QStringLiteral("gone.bmp")), QStringLiteral("Rotavue"), QStringLiteral("File not found.")},
+    };
+    for (const Case& c : cases) {
+        dialogs->shown.clear();
+        form1->LoadPicture(c.path);
+        ASSERT_EQ(dialogs->shown.size(), 1u) << c.path.toStdString();
+        EXPECT_EQ(dialogs->shown[0].title, c.title);
+        EXPECT_EQ(dialogs->shown[0].text, c.text);
+        EXPECT_EQ(doc().FileName, first);
+        EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue (plain.bmp)"));
+        EXPECT_TRUE(doc().SpinAreaLayer->isWhite(1, 1));
+        EXPECT_TRUE(form1->viewRaster() == viewBefore);
+    }
+}
+
+TEST_F(StartUp, ClosingReleasesTheDocument)
+{
+    const int layers = RasterCounts::liveLayers(), masks = RasterCounts::liveMasks();
+    form1->LoadPicture(plainPicture());
+    EXPECT_GT(RasterCounts::liveMasks(), masks);
+    form1->close();
+    EXPECT_EQ(RasterCounts::liveMasks(), masks);
+    EXPECT_EQ(RasterCounts::liveLayers(), layers);
+}
