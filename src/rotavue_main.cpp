@@ -341,6 +341,7 @@ void TForm1::About1Click()
 void TForm1::LoadPicture(const QString& path)
 {
     const QString oldCaption = windowTitle();
+    const bool textWasPending = doc.TextPending;
     try {
         rv::LoadPicture(doc, path, *this);
     } catch (const RejectedFile& e) {
@@ -355,10 +356,9 @@ void TForm1::LoadPicture(const QString& path)
         return;
     }
     // A pending text ends with the picture it was meant for.
-    if (form3 && form3->isVisible()) {
-        doc.TextPending = true;
+    if (textWasPending) {
         CancelText();
-        form3->close();
+        if (form3) form3->close();
     }
     ShowImage->setCursor(Qt::CrossCursor);
     setPictureSize(320, 200);
