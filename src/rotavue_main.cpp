@@ -81,6 +81,7 @@ void TForm1::buildMenus()
     Save1->setShortcut(QKeySequence::Save);
     SaveAs1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     Exit1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    About1->setShortcut(QKeySequence(Qt::Key_F1));
     Open1->setData(QStringLiteral("|Open input BMP. Must be 320x200 or 320x400 pixels 256 colors Bitmap."));
     Save1->setData(QStringLiteral("|Save this Rotavue."));
     SaveAs1->setData(QStringLiteral("|Save this Rotavue as other name."));
