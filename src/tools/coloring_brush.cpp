@@ -16,8 +16,8 @@ void BrushPress(Document& doc, LayerBitmap& view, QPoint& current)
     current = QPoint(doc.PointerX, doc.PointerY);
     const int k = BrushColor(doc);
     if (k < 0) return;
-    PaintDisc(doc.SpinColorLayers[k]->image(), current, doc.ToolSize, Qt::white);
-    PaintDisc(view.image(), current, doc.ToolSize, qColorOf(doc.spinColor(k)));
+    PaintDisc(*doc.SpinColorLayers[k], current, doc.ToolSize);
+    PaintDisc(view, current, doc.ToolSize, doc.spinColor(k));
 }
 
 void BrushMove(Document& doc, LayerBitmap& view, QPoint& current)
@@ -26,8 +26,8 @@ void BrushMove(Document& doc, LayerBitmap& view, QPoint& current)
     current = QPoint(doc.PointerX, doc.PointerY);
     const int k = BrushColor(doc);
     if (k < 0) return;
-    PaintSegment(doc.SpinColorLayers[k]->image(), from, current, doc.ToolSize, Qt::white);
-    PaintSegment(view.image(), from, current, doc.ToolSize, qColorOf(doc.spinColor(k)));
+    PaintSegment(*doc.SpinColorLayers[k], from, current, doc.ToolSize);
+    PaintSegment(view, from, current, doc.ToolSize, doc.spinColor(k));
 }
 
 void BrushRelease(Document& doc)

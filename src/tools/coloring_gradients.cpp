@@ -68,7 +68,7 @@ void CircularGradate(Document& doc, Feedback& feedback)
     // From the outside in: End's ring first, Begin's disc last.
     paintSteps(
         doc, feedback,
-        [&](int j, MaskBitmap& layer) { PaintEllipse(layer.image(), anchor + j * inset, last - j * inset, Qt::white); },
+        [&](int j, MaskBitmap& layer) { PaintEllipse(layer, anchor + j * inset, last - j * inset); },
         end, begin < end ? -1 : 1);
 }
 

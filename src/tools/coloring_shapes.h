@@ -1,16 +1,12 @@
 // The shapes the colouring tools paint: white into a colour layer, or in a spin colour into the view.
-// All are drawn without anti-aliasing and clipped at the raster's edges.
+// All are drawn with QPainter without anti-aliasing and clipped at the raster's edges.
 #pragma once
 
 #include "raster/layer_bitmap.h"
 
-#include <QColor>
 #include <QPoint>
 
 namespace rv {
-
-// A ColorValue (0x00BBGGRR) as a QColor.
-QColor qColorOf(ColorValue c);
 
 // One white band toolSize wide from p1 to p2, with h = toolSize div 2:
 //  - p1 and p2 in one column: the columns x - h .. x + h - 1 and the rows from p1 toward p2, p1's
@@ -19,15 +15,17 @@ QColor qColorOf(ColorValue c);
 //    (truncated to whole pixels): about 2h + 1 wide, centred on the segment, with square ends.
 void PaintBand(MaskBitmap& layer, QPoint p1, QPoint p2, int toolSize);
 
-// The filled ellipse inscribed in the box whose opposite corners are c1 and c2, in any order, the
-// box's right and bottom edges exclusive: it touches all four sides of the box. A box one pixel wide
-// or high gives a line; an empty box paints nothing.
-void PaintEllipse(QImage& image, QPoint c1, QPoint c2, const QColor& color);
+// The white filled ellipse inscribed in the box whose opposite corners are c1 and c2, in any order,
+// the box's right and bottom edges exclusive: it touches all four sides of the box. A box one pixel
+// wide or high gives a line; an empty box paints nothing.
+void PaintEllipse(MaskBitmap& layer, QPoint c1, QPoint c2);
 
 // A filled disc in the toolSize square whose top-left corner is centre - (h, h), h = toolSize div 2.
-void PaintDisc(QImage& image, QPoint centre, int toolSize, const QColor& color);
+void PaintDisc(MaskBitmap& layer, QPoint centre, int toolSize);
+void PaintDisc(LayerBitmap& image, QPoint centre, int toolSize, ColorValue color);
 
 // A line toolSize wide with round ends from p1 to p2 (nothing when the points are equal).
-void PaintSegment(QImage& image, QPoint p1, QPoint p2, int toolSize, const QColor& color);
+void PaintSegment(MaskBitmap& layer, QPoint p1, QPoint p2, int toolSize);
+void PaintSegment(LayerBitmap& image, QPoint p1, QPoint p2, int toolSize, ColorValue color);
 
 }  // namespace rv

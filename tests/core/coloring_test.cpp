@@ -4,6 +4,8 @@
 #include "tools/coloring_picker.h"
 #include "tools/coloring_shapes.h"
 
+#include <QPainter>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -265,13 +267,13 @@ TEST(Ellipse, TouchesEverySideOfItsBoxWithRightAndBottomExclusive)
     for (const Case& c : cases) {
         MaskBitmap mask;
         mask.fill(false);
-        PaintEllipse(mask.image(), c.c1, c.c2, Qt::white);
+        PaintEllipse(mask, c.c1, c.c2);
         EXPECT_EQ(whiteBounds(mask.image()), c.bounds) << c.c1.x() << "," << c.c1.y() << " " << c.c2.x() << "," << c.c2.y();
     }
     // Filled, and symmetric in its box.
     MaskBitmap mask;
     mask.fill(false);
-    PaintEllipse(mask.image(), {100, 50}, {160, 110}, Qt::white);
+    PaintEllipse(mask, {100, 50}, {160, 110});
     for (int x = 100; x <= 159; ++x) EXPECT_TRUE(mask.isWhite(x, 80)) << x;
     for (int y = 50; y <= 109; ++y)
         for (int x = 100; x <= 159; ++x) {
@@ -279,6 +281,54 @@ TEST(Ellipse, TouchesEverySideOfItsBoxWithRightAndBottomExclusive)
             ASSERT_EQ(mask.isWhite(x, y), mask.isWhite(x, 159 - y)) << x << "," << y;
         }
     EXPECT_FALSE(mask.isWhite(100, 50));
+}
+
+TEST(MaskShapes, CoverExactlyWhatQPainterDrawsOnTheMaskItself)
+{
+    // The same shapes drawn straight onto the 1-bit image, as the masks' own QPainter does.
+    auto direct = [](auto&& draw) {
+        MaskBitmap mask;
+        mask.fill(false);
+        QPainter painter(&mask.image());
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.setBrush(Qt::white);
+        draw(painter);
+        painter.end();
+        return mask;
+    };
+    auto fresh = [] {
+        MaskBitmap mask;
+        mask.fill(false);
+        return mask;
+    };
+    const std::pair<QPoint, QPoint> boxes[] = {{{100, 50}, {160, 110}}, {{-30, -10}, {70, 60}}, {{250, 150}, {330, 230}},
+                                               {{3, 7}, {9, 8}},        {{63, 0}, {129, 199}},  {{0, 0}, {320, 200}}};
+    for (const auto& [c1, c2] : boxes) {
+        MaskBitmap mine = fresh();
+        PaintEllipse(mine, c1, c2);
+        const QRect box = QRect(c1, c2).normalized().adjusted(0, 0, -1, -1);
+        const MaskBitmap expected = direct([&](QPainter& p) {
+            if (box.width() == 1 || box.height() == 1) p.fillRect(box, Qt::white);
+            else p.drawEllipse(box.adjusted(0, 0, -1, -1));
+        });
+        EXPECT_TRUE(mine == expected) << c1.x() << "," << c1.y() << " " << c2.x() << "," << c2.y();
+    }
+    const std::pair<QPoint, QPoint> lines[] = {{{100, 100}, {140, 140}}, {{10, 190}, {300, 20}}, {{-40, 50}, {60, 57}},
+                                               {{315, 5}, {250, -20}}};
+    for (const auto& [p1, p2] : lines) {
+        MaskBitmap band = fresh(), segment = fresh();
+        PaintBand(band, p1, p2, 14);
+        PaintSegment(segment, p1, p2, 14);
+        const double a = std::atan(double(p2.y() - p1.y()) / double(p2.x() - p1.x()));
+        const int s = int(7 * std::sin(a)), c = int(7 * std::cos(a));
+        const QPoint corners[4] = {p1 + QPoint(-s, c), p1 + QPoint(s, -c), p2 + QPoint(s, -c), p2 + QPoint(-s, c)};
+        EXPECT_TRUE(band == direct([&](QPainter& p) { p.drawPolygon(corners, 4); })) << p1.x() << "," << p1.y();
+        EXPECT_TRUE(segment == direct([&](QPainter& p) {
+            p.setPen(QPen(Qt::white, 14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawLine(p1, p2);
+        })) << p1.x() << "," << p1.y();
+    }
 }
 
 TEST(CircularGradate, RingsGoFromEndOutsideToBeginInTheMiddle)
@@ -315,7 +365,7 @@ TEST(CircularGradate, RingsGoFromEndOutsideToBeginInTheMiddle)
         for (const auto& [box, color] : c.boxes) {
             MaskBitmap ellipse;
             ellipse.fill(false);
-            PaintEllipse(ellipse.image(), box.topLeft(), box.topLeft() + QPoint(box.width(), box.height()), Qt::white);
+            PaintEllipse(ellipse, box.topLeft(), box.topLeft() + QPoint(box.width(), box.height()));
             EXPECT_EQ(whiteBounds(ellipse.image()), box);
             for (int i = 0; i < kPixelCount; ++i)
                 if (ellipse.isWhite(i % kPictureWidth, i / kPictureWidth)) expected[i] = color;
@@ -331,7 +381,7 @@ TEST(Brush, DiscCoversTheToolSizeSquareAtThePointer)
     for (int size : {6, 8, 10, 12, 14}) {
         MaskBitmap mask;
         mask.fill(false);
-        PaintDisc(mask.image(), {50, 60}, size, Qt::white);
+        PaintDisc(mask, {50, 60}, size);
         const int h = size / 2;
         EXPECT_EQ(whiteBounds(mask.image()), QRect(50 - h, 60 - h, size, size)) << size;
         EXPECT_TRUE(mask.isWhite(50, 60));
