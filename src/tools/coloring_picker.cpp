@@ -1,0 +1,26 @@
+#include "tools/coloring_picker.h"
+
+namespace rv {
+
+SpinColorHit SpinColorAt(const Document& doc, int x, int y)
+{
+    SpinColorHit hit;
+    if (!doc.loaded()) return hit;
+    for (int k = 0; k < doc.SpinColorCount; ++k) {
+        if (!doc.SpinColorLayers[k]->isWhite(x, y)) continue;
+        if (hit.count++ == 0) hit.index = k;
+    }
+    return hit;
+}
+
+int PickSpinColor(Document& doc)
+{
+    const SpinColorHit hit = SpinColorAt(doc, doc.PointerX, doc.PointerY);
+    if (hit.count != 1) return -1;
+    if (doc.LeftButtonDown) doc.BeginIndex = hit.index;
+    else if (doc.RightButtonDown) doc.EndIndex = hit.index;
+    else return -1;
+    return hit.index;
+}
+
+}  // namespace rv
