@@ -102,8 +102,8 @@ public:
     int height() const { return image_.height(); }
     QRect rect() const { return image_.rect(); }
 
-    // For QPainter: colour index 1 (white) sets a bit, index 0 (black) clears it. Paint with
-    // Qt::color1 / Qt::color0 or with white / black.
+    // For QPainter: paint with Qt::white to set bits and Qt::black to clear them (the colour table
+    // maps index 1 to white); Qt::color1 does not set bits here.
     QImage& image() { return image_; }
     const QImage& image() const { return image_; }
 
