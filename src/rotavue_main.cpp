@@ -7,22 +7,26 @@
 #include "rotavue_palette.h"
 #include "rotavue_text.h"
 #include "ui/glyphs.h"
+#include "ui/owner_draw.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QDynamicPropertyChangeEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace rv;
 using rv::ui::setHint;
@@ -171,8 +175,14 @@ void TForm1::buildToolPanel()
 
     Label1 = new QLabel(QStringLiteral("Spin &area color"), TabSheet1);
     Label1->move(149, 8);
-    SpinAreaCombo = new QComboBox(TabSheet1);
-    SpinAreaCombo->setGeometry(226, 5, 41, 20);
+    Label1->adjustSize();
+    auto* combo = new ui::OwnerDrawComboBox(TabSheet1);
+    combo->setOwnerDraw(&TForm1::SpinAreaComboMeasureItem, [this](QPainter& p, int i, const QRect& r, ui::ItemState st) {
+        SpinAreaComboDrawItem(p, i, r, st.selected, st.focused);
+    });
+    SpinAreaCombo = combo;
+    // Right of the whole label, however wide the font makes it.
+    SpinAreaCombo->setGeometry(std::max(226, Label1->geometry().right() + 5), 5, 41, 20);
     SpinAreaCombo->addItems({QStringLiteral("R"), QStringLiteral("Y"), QStringLiteral("G"), QStringLiteral("C"),
                              QStringLiteral("B"), QStringLiteral("M")});
     SpinAreaCombo->setCurrentIndex(2);
@@ -211,8 +221,16 @@ void TForm1::buildBottomPanel()
         l->hide();
     }
     SizeList = new QListWidget(BottomPanel);
-    SizeList->setGeometry(326, 2, 41, 60);
+    SizeList->setItemDelegate(new ui::OwnerDrawDelegate(
+        &TForm1::SizeListMeasureItem,
+        [this](QPainter& p, int i, const QRect& r, ui::ItemState st) { SizeListDrawItem(p, i, r, st.selected, st.focused); },
+        SizeList));
+    SizeList->setUniformItemSizes(true);
+    SizeList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SizeList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SizeList->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    // Whole items only: the five items and the frame, no part of an item more.
+    SizeList->setGeometry(326, 2, 41, 5 * SizeListMeasureItem(0) + 2 * SizeList->frameWidth());
     SizeList->setCurrentRow(0);
     setHint(SizeList, QStringLiteral("Tool size|Select size of tool."));
     BMPPalette = new ui::ImageControl(BottomPanel);
@@ -416,11 +434,7 @@ void TForm1::setProgress(int percent)
 
 // ---- Hints ----
 
-void TForm1::setShowImageHint(const QString& hint)
-{
-    setHint(ShowImage, hint);
-    if (ShowImage->underMouse()) DoShowHint();
-}
+void TForm1::setShowImageHint(const QString& hint) { setHint(ShowImage, hint); }
 
 QString TForm1::showImageHint() const { return ui::hintOf(ShowImage); }
 
@@ -433,25 +447,29 @@ bool TForm1::event(QEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    // Follows the pointer over every window of the program, and hints that change under it.
+    if (!watched->isWidgetType()) return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Enter:
-    case QEvent::Leave:
+        if (const auto* enter = dynamic_cast<QEnterEvent*>(event)) hintPointer = enter->globalPosition().toPoint();
+        DoShowHint();
+        break;
     case QEvent::MouseMove:
-        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) DoShowHint();
+        hintPointer = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        DoShowHint();
+        break;
+    case QEvent::Leave:
+        hintPointer = QCursor::pos();
+        DoShowHint();
+        break;
+    case QEvent::DynamicPropertyChange:
+        if (static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == ui::kHintProperty
+            && static_cast<QWidget*>(watched)->underMouse())
+            DoShowHint();
         break;
     default: break;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::DoShowHint()
-{
-    // The hint of the control under the pointer, or of its nearest parent that has one.
-    QWidget* w = QApplication::widgetAt(QCursor::pos());
-    QString hint;
-    for (; w && w != this; w = w->parentWidget()) {
-        hint = ui::hintOf(w);
-        if (!hint.isEmpty()) break;
-    }
-    StatusPanel2->setText(ui::longHint(hint));
-}
+void TForm1::DoShowHint() { StatusPanel2->setText(ui::longHint(ui::hintAt(hintPointer))); }

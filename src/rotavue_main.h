@@ -189,6 +189,15 @@ private:
     void setPictureSize(int width, int height);
 
     // ---- Tool modes, hints, zoom (private) ----
+    // The owner-drawn size list and spin-area colour list: item heights and drawing.
+    static int SizeListMeasureItem(int Index);
+    static int SpinAreaComboMeasureItem(int Index);
+    void SizeListDrawItem(QPainter& canvas, int Index, const QRect& rect, bool selected, bool focused);
+    void SpinAreaComboDrawItem(QPainter& canvas, int Index, const QRect& rect, bool selected, bool focused);
+    // ZoomPercent becomes percent, ShowImage takes size, and the zoom buttons follow.
+    void applyZoomStep(int percent, QSize size);
+    // Where the pointer was last seen on any of the program's windows: the hint under it is shown.
+    QPoint hintPointer{-1, -1};
 
     // ---- Pointer handling, spin-area tools, text tool (private) ----
 

@@ -2,35 +2,75 @@
 #include "rotavue_main.h"
 
 #include "document/color_layers.h"
+#include "rotavue_text.h"
+#include "workspace/tool_modes.h"
+#include "workspace/zoom.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QTabWidget>
 
 using namespace rv;
+using rv::ui::setHint;
+
+namespace {
+const QColor kNavy(0, 0, 128);
+}
 
 void TForm1::UpdateToolState()
 {
     setShowImageHint(QString());
     if (!doc.loaded()) return;
-    const bool setup = PageControl1->currentIndex() == 0;
-    doc.PageMode = setup ? 0 : 1;
-    doc.ToolSize = 2 * SizeList->currentRow() + (setup ? 1 : 6);
-    doc.ToolIndex = std::uint32_t(setup ? SetupTools->checkedId() : ColoringTools->checkedId());
-    doc.ToolCode = doc.PageMode * 10 + doc.ToolIndex;
+    const bool setup = PageControl1->currentWidget() == TabSheet1;
+    const std::uint32_t page = setup ? kSetupPageMode : kColoringPageMode;
+    bool down[6] = {};
+    const std::size_t buttons = setup ? SB.size() : CB.size();
+    for (std::size_t i = 0; i < buttons; ++i) down[i] = (setup ? SB[i] : CB[i])->isChecked();
+    const ToolModes modes = deriveToolModes(page, std::span<const bool>(down, buttons), doc.ToolIndex, SizeList->currentRow());
+
+    doc.ToolSize = modes.ToolSize;
+    setHint(PlayB, playHint(page));
+    PlayB->setEnabled(!setup);
+    if (setup) {
+        StopSpinning();
+        doc.SpinFrameCount = 1;
+    }
+    doc.PageMode = modes.PageMode;
+    doc.ToolIndex = modes.ToolIndex;
+    SizeList->setVisible(toolHasSize(modes.ToolCode));
+    if (setup) {
+        FGPanel->setColor(0xC0C0C0);
+        BGPanel->setColor(0xC0C0C0);
+    }
+    setHint(FGPanel, setup ? QString() : beginColorHint());
+    setHint(BGPanel, setup ? QString() : endColorHint());
+    FGPanel->setEnabled(!setup);
+    BGPanel->setEnabled(!setup);
+    for (QLabel* label : {BLabel, ELabel, BIdxLabel, EIdxLabel}) label->setVisible(!setup);
+    PaletteImage->setEnabled(!setup);
+    setHint(PaletteImage, setup ? QString() : paletteStripHint());
+    if (!setup) DrawPalettes();
+
+    doc.ToolCode = modes.ToolCode;
+    setShowImageHint(pictureHint(doc.ToolCode, doc.TextPending));
 }
 
 void TForm1::PageControl1Change()
 {
     if (!doc.loaded()) {
+        // The colouring page needs a document.
         const QSignalBlocker block(PageControl1);
-        PageControl1->setCurrentIndex(0);
-        return;
+        PageControl1->setCurrentWidget(TabSheet1);
     }
-    if (PageControl1->currentIndex() == 1) {
+    if (PageControl1->currentWidget() == TabSheet2) {
         RefillFirstColorLayer();
-        if (doc.TextPending) CancelText();
+        if (doc.TextPending) {
+            CancelText();
+            if (form3) form3->close();
+        }
         RebuildColorLayers(kAllLayers);
     }
     UpdateToolState();
@@ -38,9 +78,10 @@ void TForm1::PageControl1Change()
     DrawPalettes();
 }
 
-void TForm1::ToolButtonClick(int, int index)
+void TForm1::ToolButtonClick(int page, int index)
 {
     doc.ToolIndex = std::uint32_t(index);
+    SizeList->setVisible(toolHasSize(std::uint32_t(page * 10 + index)));
     UpdateToolState();
 }
 
@@ -48,14 +89,63 @@ void TForm1::SizeListClick() { UpdateToolState(); }
 
 void TForm1::SpinAreaComboChange()
 {
-    static const ColorValue colors[6] = {0x0000FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000, 0xFF00FF};
-    const int i = SpinAreaCombo->currentIndex();
-    if (i >= 0 && i < 6) doc.SpinAreaColor = colors[i];
+    if (const auto color = spinAreaColorOfItem(SpinAreaCombo->currentIndex())) doc.SpinAreaColor = *color;
     RedrawView(0, 0, 320, 200);
 }
 
-void TForm1::ZinBClick() {}
-void TForm1::ZoutBClick() {}
+// ---- Owner-drawn size list and spin-area colour list ----
+
+int TForm1::SizeListMeasureItem(int) { return 11; }
+
+int TForm1::SpinAreaComboMeasureItem(int) { return 15; }
+
+void TForm1::SizeListDrawItem(QPainter& canvas, int Index, const QRect& rect, bool selected, bool focused)
+{
+    canvas.fillRect(rect, focused ? kNavy : SizeList->palette().color(QPalette::Base));
+    if (selected) {
+        canvas.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        canvas.setBrush(Qt::NoBrush);
+        canvas.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
+    // A bar Index + 1 pixels thick, in the inverse of what is under it.
+    const int thickness = Index + 1;
+    const int middle = rect.top() + rect.height() / 2;
+    canvas.setCompositionMode(QPainter::RasterOp_NotDestination);
+    canvas.fillRect(QRect(rect.left() + 5, middle - thickness / 2, 25, thickness), Qt::black);
+}
+
+void TForm1::SpinAreaComboDrawItem(QPainter& canvas, int Index, const QRect& rect, bool, bool focused)
+{
+    canvas.fillRect(rect, focused ? kNavy : SpinAreaCombo->palette().color(QPalette::Base));
+    if (const auto color = spinAreaColorOfItem(Index)) canvas.fillRect(rect.adjusted(1, 1, -1, -1), ui::toQColor(*color));
+}
+
+// ---- Zoom, refresh and view toggles ----
+
+void TForm1::ZinBClick()
+{
+    if (doc.ZoomPercent >= kMaxZoom) return;
+    if (const auto step = zoomedIn(doc.ZoomPercent)) applyZoomStep(step->percent, step->size);
+    StatusPanel0->setText(zoomText(doc.ZoomPercent));
+}
+
+void TForm1::ZoutBClick()
+{
+    if (doc.ZoomPercent <= kMinZoom) return;
+    if (const auto step = zoomedOut(doc.ZoomPercent)) applyZoomStep(step->percent, step->size);
+    StatusPanel0->setText(zoomText(doc.ZoomPercent));
+}
+
+void TForm1::applyZoomStep(int percent, QSize size)
+{
+    // Leaving an end of the table enables the button towards it, reaching one disables the button beyond.
+    if (doc.ZoomPercent == kMinZoom) ZoutB->setEnabled(true);
+    if (doc.ZoomPercent == kMaxZoom) ZinB->setEnabled(true);
+    doc.ZoomPercent = percent;
+    setPictureSize(size.width(), size.height());
+    if (percent == kMaxZoom) ZinB->setEnabled(false);
+    if (percent == kMinZoom) ZoutB->setEnabled(false);
+}
 
 void TForm1::RefreshBClick()
 {

@@ -8,8 +8,9 @@ namespace rv {
 
 constexpr int kAllLayers = 100;
 
-// index 0..31: that layer was just painted and wins its pixels from the others; kAllLayers: every
-// layer is clipped to the spin area, overlaps stay. Then frame 0 is rebuilt. Nothing without a document.
+// index 0..N-1: that layer was just painted; it is clipped to the spin area and wins its pixels from
+// the others. kAllLayers (or any index that names no layer): every layer is clipped to the spin area,
+// overlaps stay. Then frame 0 is rebuilt. Nothing without a document.
 void RebuildColorLayers(Document& doc, int index);
 
 // Layer 0 becomes the spin area less every pixel that layers 1..N-1 hold.

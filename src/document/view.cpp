@@ -1,34 +1,75 @@
 #include "document/view.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <optional>
+
 namespace rv {
 
 namespace {
 
-// The pending text's effect on the spin area at (x, y).
-bool textSpinPixel(const Document& doc, int x, int y)
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+constexpr std::uint64_t kAllBits = ~std::uint64_t(0);
+
+// The spin area with the pending text applied: a text that clears takes its pixels out of it,
+// any other text adds them. Only the text's extent counts.
+void applyPendingText(const Document& doc, MaskBitmap& spin)
 {
-    const bool area = doc.SpinAreaLayer->isWhite(x, y);
-    const bool glyph = doc.TextImage.image.isWhite(x - doc.TextX, y - doc.TextY);
-    if (!doc.TextInSpinColor && doc.TextImage.Width != 0) return area && !glyph;
-    return area || glyph;
+    const TextRaster& text = doc.TextImage;
+    const bool clears = !doc.TextInSpinColor && text.Width != 0;
+    const QRect extent =
+        QRect(doc.TextX, doc.TextY, text.Width, text.Height).intersected(QRect(0, 0, kPictureWidth, kPictureHeight));
+    for (int y = extent.top(); y <= extent.bottom(); ++y)
+        for (int x = extent.left(); x <= extent.right(); ++x)
+            if (text.image.isWhite(x - doc.TextX, y - doc.TextY)) spin.setPixel(x, y, !clears);
 }
 
-// A one-pixel border of the text's extent, hatched with diagonal dashes in the spin-area colour.
+// A one-pixel border round the text's extent, painted as a forward-diagonal hatch ("\" lines eight
+// pixels apart, aligned to the picture): every eighth pixel of it takes the spin-area colour, the
+// pixels between keep what is under them.
 void drawTextFrame(const Document& doc, LayerBitmap& view)
 {
     const int w = doc.TextImage.Width, h = doc.TextImage.Height;
     if (w <= 0 || h <= 0) return;
     const int left = doc.TextX, top = doc.TextY, right = left + w - 1, bottom = top + h - 1;
     auto plot = [&](int px, int py) {
-        view.setPixel(px, py, ((px - py) & 7) < 4 ? doc.SpinAreaColor : kBlack);
+        if (((px - py) & 7) == 0) view.setPixel(px, py, doc.SpinAreaColor);
     };
     for (int px = left; px <= right; ++px) {
         plot(px, top);
         plot(px, bottom);
     }
-    for (int py = top; py <= bottom; ++py) {
+    for (int py = top + 1; py < bottom; ++py) {
         plot(left, py);
         plot(right, py);
+    }
+}
+
+// Row y, columns x0..x1: the picture or black, then the overlay on the pixels whose bit is set in
+// spinRow: one colour (setup page) or the preview's pixel (colouring page).
+void composeRow(std::uint32_t* dst, const std::uint32_t* picture, const std::uint32_t* preview,
+                const std::uint64_t* spinRow, int x0, int x1, std::uint32_t spinColor)
+{
+    if (picture) std::memcpy(dst + x0, picture + x0, std::size_t(x1 - x0 + 1) * 4);
+    else std::fill(dst + x0, dst + x1 + 1, kOpaque);
+    if (!spinRow) return;
+    for (int w = x0 >> 6; w <= x1 >> 6; ++w) {
+        const int base = w * 64;
+        const int lo = std::max(x0, base), hi = std::min(x1, base + 63);
+        std::uint64_t bits = spinRow[w];
+        if (hi - lo < 63) bits &= (kAllBits >> (63 - (hi - lo))) << (lo - base);
+        if (!bits) continue;
+        if (bits == kAllBits) {
+            if (preview) std::memcpy(dst + base, preview + base, 64 * 4);
+            else std::fill(dst + base, dst + base + 64, spinColor);
+            continue;
+        }
+        while (bits) {
+            const int x = base + std::countr_zero(bits);
+            bits &= bits - 1;
+            dst[x] = preview ? preview[x] : spinColor;
+        }
     }
 }
 
@@ -38,27 +79,20 @@ void RedrawView(const Document& doc, LayerBitmap& view, const ViewOptions& optio
 {
     if (!doc.loaded()) return;
     const QRect r = QRect(x, y, width, height).intersected(QRect(0, 0, kPictureWidth, kPictureHeight));
-    if (r.isEmpty()) {
-        if (options.showSpin && options.setupPage && doc.TextPending) drawTextFrame(doc, view);
-        return;
+    if (r.isEmpty()) return;
+    const bool pendingText = options.showSpin && options.setupPage && doc.TextPending;
+    std::optional<MaskBitmap> withText;
+    const MaskBitmap* spin = options.showSpin ? doc.SpinAreaLayer.get() : nullptr;
+    if (pendingText) {
+        withText.emplace(*doc.SpinAreaLayer);
+        applyPendingText(doc, *withText);
+        spin = &*withText;
     }
-    const std::uint32_t spinColor = doc.SpinAreaColor | 0xFF000000u;
-    const std::uint64_t* area = doc.SpinAreaLayer->words();
-    const bool overlay = options.showSpin;
-    const bool pendingText = overlay && options.setupPage && doc.TextPending;
+    const std::uint32_t spinColor = doc.SpinAreaColor | kOpaque;
     for (int py = r.top(); py <= r.bottom(); ++py) {
-        std::uint32_t* dst = view.scanLine(py);
-        const std::uint32_t* pic = doc.InputImage->scanLine(py);
-        const std::uint32_t* frame = doc.SpinFrames[0]->scanLine(py);
-        const std::uint64_t* areaRow = area + py * MaskBitmap::kWordsPerRow;
-        for (int px = r.left(); px <= r.right(); ++px) {
-            std::uint32_t v = options.showPicture ? (pic[px] | 0xFF000000u) : 0xFF000000u;
-            if (overlay) {
-                const bool spin = pendingText ? textSpinPixel(doc, px, py) : ((areaRow[px >> 6] >> (px & 63)) & 1u);
-                if (spin) v = options.setupPage ? spinColor : (frame[px] | 0xFF000000u);
-            }
-            dst[px] = v;
-        }
+        const std::uint32_t* preview = options.setupPage ? nullptr : doc.SpinFrames[0]->scanLine(py);
+        composeRow(view.scanLine(py), options.showPicture ? doc.InputImage->scanLine(py) : nullptr, preview,
+                   spin ? spin->words() + py * MaskBitmap::kWordsPerRow : nullptr, r.left(), r.right(), spinColor);
     }
     if (pendingText) drawTextFrame(doc, view);
 }

@@ -1,14 +1,16 @@
 #include "ui/controls.h"
 
+#include "workspace/stretch.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariant>
 
 namespace rv::ui {
-
-namespace {
-const char* const kHintProperty = "rotavueHint";
-}
 
 void setHint(QWidget* w, const QString& hint)
 {
@@ -17,6 +19,21 @@ void setHint(QWidget* w, const QString& hint)
 }
 
 QString hintOf(const QWidget* w) { return w->property(kHintProperty).toString(); }
+
+QString hintAt(const QPoint& globalPos)
+{
+    QWidget* w = QApplication::widgetAt(globalPos);
+    if (!w) return QString();
+    const QAction* action = nullptr;
+    if (const auto* bar = qobject_cast<QMenuBar*>(w)) action = bar->actionAt(bar->mapFromGlobal(globalPos));
+    else if (const auto* menu = qobject_cast<QMenu*>(w)) action = menu->actionAt(menu->mapFromGlobal(globalPos));
+    if (action) return action->data().toString();
+    for (; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        const QString hint = hintOf(w);
+        if (!hint.isEmpty()) return hint;
+    }
+    return QString();
+}
 
 QString longHint(const QString& hint)
 {
@@ -45,25 +62,14 @@ void ImageControl::setImage(const QImage* image)
 void ImageControl::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
+    const QRect exposed = event->rect().intersected(rect());
     if (!image_ || image_->isNull()) {
-        p.fillRect(event->rect(), palette().window());
+        p.fillRect(exposed, palette().window());
         return;
     }
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (image_->size() == size()) {
-        p.drawImage(event->rect(), *image_, event->rect());
-        return;
-    }
-    // Only the source pixels that cover the exposed area are scaled.
-    const double sx = double(image_->width()) / width(), sy = double(image_->height()) / height();
-    const QRect e = event->rect();
-    const int x0 = int(e.left() * sx), y0 = int(e.top() * sy);
-    const int x1 = std::min(image_->width() - 1, int((e.right() + 1) * sx));
-    const int y1 = std::min(image_->height() - 1, int((e.bottom() + 1) * sy));
-    const QRect src(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
-    const QRectF dst(src.left() / sx, src.top() / sy, src.width() / sx, src.height() / sy);
-    p.setClipRect(e);
-    p.drawImage(dst, *image_, src);
+    // Only the exposed part is stretched, pixel by pixel, and then copied as it is.
+    stretchNearest(*image_, size(), exposed, stretched_);
+    p.drawImage(exposed.topLeft(), stretched_);
 }
 
 void ImageControl::mousePressEvent(QMouseEvent* event) { emit mousePressed(event); }

@@ -10,15 +10,23 @@
 namespace rv::ui {
 
 // Sets a control's hint "short|long": the short part becomes its tooltip, the long part is shown in
-// the status bar while the pointer is over it (see HintRouter).
+// the status bar while the pointer is over it (the main window's hint handling). The hint is kept in
+// the dynamic property kHintProperty, so that setting it sends the control a
+// QEvent::DynamicPropertyChange: a hint that changes under the pointer reaches the status bar at once.
+inline constexpr char kHintProperty[] = "rotavueHint";
 void setHint(QWidget* w, const QString& hint);
 QString hintOf(const QWidget* w);
+// The hint at a point of the screen: that of the control there or of its nearest parent that has
+// one; over a menu bar or a menu, that of the action there (kept as the action's data). Empty over
+// nothing of this program.
+QString hintAt(const QPoint& globalPos);
 // The long part of a hint: the text after the first "|", or the whole hint if it has none.
 QString longHint(const QString& hint);
 QString shortHint(const QString& hint);
 
-// A picture control: shows a raster scaled to its own size with nearest-neighbour sampling and
-// reports pointer events in its own pixels.
+// A picture control: shows a raster stretched to its own size with nearest-neighbour sampling
+// (control pixel X shows raster pixel X * raster width div control width, likewise for Y) and reports
+// pointer events in its own pixels.
 class ImageControl : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +50,7 @@ protected:
 
 private:
     const QImage* image_ = nullptr;
+    QImage stretched_;  // the exposed part at the control's size, reused between paints
 };
 
 // A flat 25x25 button with an 18x18 glyph.

@@ -154,22 +154,27 @@ QIcon setupTool(int index)
             p.drawText(QRect(0, 0, 18, 18), Qt::AlignCenter, QStringLiteral("A"));
         });
     case 1:
+        // A tipped paint bucket, full of colour, spilling it.
         return make([](QPainter& p) {
-            p.setPen(QPen(Qt::black, 1));
-            p.setBrush(QColor(200, 200, 200));
-            p.drawPolygon(QPolygonF{{3, 7}, {9, 1.5}, {15, 7}, {9, 13}});
+            p.setPen(QPen(Qt::black, 1.2));
+            p.setBrush(QColor(215, 215, 215));
+            p.drawPolygon(QPolygonF{{1.5, 8}, {8, 1.5}, {14.5, 8}, {8, 14.5}});
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 160, 0));
-            p.drawEllipse(QRectF(12.5, 9, 4.5, 7));
+            p.setBrush(QColor(0, 150, 0));
+            p.drawPolygon(QPolygonF{{3, 8}, {13, 8}, {8, 13}});
+            p.drawEllipse(QRectF(13, 8.5, 4.5, 9));
         });
     case 2:
+        // A spray can and its cloud of dots.
         return make([](QPainter& p) {
             p.setPen(Qt::NoPen);
             p.setBrush(Qt::black);
-            p.drawRect(QRectF(1, 9, 6, 8));
-            p.drawRect(QRectF(2.5, 6, 3, 3));
-            const QPointF dots[] = {{10, 3}, {13, 5}, {16, 2}, {11, 8}, {15, 9}, {12, 12}, {16, 13}, {9, 5.5}};
-            for (const QPointF& d : dots) p.drawEllipse(d, 0.9, 0.9);
+            p.drawRoundedRect(QRectF(0.5, 7, 7, 10.5), 1.5, 1.5);
+            p.drawRect(QRectF(2.5, 4, 3, 3));
+            p.drawRect(QRectF(5.5, 4.5, 2.5, 1.5));
+            const QPointF dots[] = {{10, 5},  {12.5, 2.5}, {15.5, 1.5}, {13, 6},  {16.5, 5},   {11, 8.5},
+                                    {14.5, 9}, {17, 8.5},  {12.5, 11.5}, {16, 12.5}, {10.5, 1.5}, {14, 14.5}};
+            for (const QPointF& d : dots) p.drawEllipse(d, 1, 1);
         });
     case 3:
         return make([](QPainter& p) {
@@ -191,12 +196,14 @@ QIcon coloringTool(int index)
     switch (index) {
     case 0:
     case 1:
+        // A thick stroke that goes from a dark to a light colour along its length.
         return make([](QPainter& p) {
-            const QColor c[4] = {QColor(120, 0, 0), QColor(180, 0, 0), QColor(230, 60, 60), QColor(255, 160, 160)};
-            p.setPen(Qt::NoPen);
-            for (int i = 0; i < 4; ++i) {
-                p.setBrush(c[i]);
-                p.drawRect(QRectF(1 + 4 * i, 6, 4, 6));
+            const QColor c[5] = {QColor(110, 0, 0), QColor(170, 0, 0), QColor(220, 30, 30), QColor(245, 110, 110),
+                                 QColor(255, 190, 190)};
+            const QPointF from(2.5, 15.5), to(15.5, 2.5);
+            for (int i = 4; i >= 0; --i) {
+                p.setPen(QPen(c[i], 4.5, Qt::SolidLine, i == 0 || i == 4 ? Qt::RoundCap : Qt::FlatCap));
+                p.drawLine(from + (to - from) * (i / 5.0), from + (to - from) * ((i + 1) / 5.0));
             }
         });
     case 2:

@@ -1,0 +1,357 @@
+#include "document/color_layers.h"
+#include "support/ui_fixture.h"
+#include "workspace/zoom.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace rv;
+using namespace rv::test;
+
+// Readable failure messages.
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+constexpr int kN = 16;
+constexpr int kFirstSpin = 256 - kN;
+
+// A spin bitmap: a disc of spin pixels round (160, 100) in colour bands (x / 8) mod 16, the rest
+// ordinary pixels (x + 2y) mod 200.
+std::uint8_t knownPixel(int x, int y)
+{
+    const bool disc = (x - 160) * (x - 160) + (y - 100) * (y - 100) < 50 * 50;
+    return disc ? std::uint8_t(kFirstSpin + (x / 8) % kN) : std::uint8_t((x + 2 * y) % 200);
+}
+ColorValue pictureAt(int x, int y) { return testPalette()[knownPixel(x, y)]; }
+ColorValue spinColor(int k) { return testPalette()[kFirstSpin + k]; }
+bool inDisc(int x, int y) { return knownPixel(x, y) >= kFirstSpin; }
+
+class Modes : public MainWindowTest {
+protected:
+    void load()
+    {
+        form1->LoadPicture(put(QStringLiteral("spin.bmp"), makeSpinBmp(kN, 200, knownPixel)));
+        ASSERT_TRUE(doc().loaded());
+    }
+    void showPage(int page) { QTest::mouseClick(form1->PageControl1->tabBar(), Qt::LeftButton, {}, tabCentre(page)); }
+    QPoint tabCentre(int page) const { return form1->PageControl1->tabBar()->tabRect(page).center(); }
+    // Moves the pointer (with no button held) to a point of w, as the user does.
+    void hover(QWidget* w, QPoint at = QPoint(-1, -1))
+    {
+        QTest::mouseMove(w, at == QPoint(-1, -1) ? w->rect().center() : at);
+    }
+    QString panel2() const { return form1->StatusPanel2->text(); }
+};
+
+}  // namespace
+
+TEST_F(Modes, ToolButtonsSetTheModeTheSizeListAndThePictureHint)
+{
+    struct Case {
+        int page;
+        int index;
+        std::uint32_t code;
+        bool sized;
+        int size;  // with size item 2
+        QString hint;
+    };
+    const Case cases[] = {
+        {0, 0, 0, false, 5, QStringLiteral("|Left click to write text with spin color or right click for clear color.")},
+        {0, 1, 1, false, 5, QStringLiteral("|Left click to fill area with color or right click to unfill.")},
+        {0, 2, 2, true, 5, QStringLiteral("|Left click to spray spin color or right click to spray clear color.")},
+        {0, 3, 3, true, 5, QStringLiteral("|Left click to draw spin color line or right click to draw clear color line.")},
+        {0, 4, 4, true, 5, QStringLiteral("|Left click to draw spin color line or right click to draw clear color line.")},
+        {1, 0, 10, true, 10, QStringLiteral("|Draw a line of graduate color.")},
+        {1, 2, 12, false, 10, QStringLiteral("|Draw a gradate color circle.")},
+        {1, 4, 14, true, 10,
+         QStringLiteral("|Left click to paint \"Begin color\" in the spin area or right click to paint \"End color\"")},
+        {1, 5, 15, false, 10, QString()},
+    };
+    load();
+    form1->SizeList->setCurrentRow(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        showPage(c.page);
+        QTest::mouseClick(c.page == 0 ? form1->SB[c.index] : form1->CB[c.index], Qt::LeftButton);
+        EXPECT_EQ(doc().PageMode, std::uint32_t(c.page));
+        EXPECT_EQ(doc().ToolIndex, std::uint32_t(c.index));
+        EXPECT_EQ(doc().ToolCode, c.code);
+        EXPECT_EQ(doc().ToolSize, c.size);
+        EXPECT_EQ(form1->SizeList->isVisible(), c.sized);
+        EXPECT_EQ(form1->showImageHint(), c.hint);
+        // One button of the page is down.
+        const auto& buttons = c.page == 0 ? std::vector<ui::SpeedButton*>(form1->SB.begin(), form1->SB.end())
+                                          : std::vector<ui::SpeedButton*>(form1->CB.begin(), form1->CB.end());
+        EXPECT_EQ(std::count_if(buttons.begin(), buttons.end(), [](auto* b) { return b->isChecked(); }), 1);
+    }
+    // The sizes of both pages, item by item.
+    for (int item = 0; item < 5; ++item) {
+        QTest::mouseClick(form1->SizeList->viewport(), Qt::LeftButton, {},
+                          form1->SizeList->visualItemRect(form1->SizeList->item(item)).center());
+        EXPECT_EQ(doc().ToolSize, 2 * item + 6);
+    }
+    showPage(0);
+    EXPECT_EQ(doc().ToolSize, 9);
+}
+
+TEST_F(Modes, WithoutADocumentOnlyTheToolIndexAndTheSizeListFollow)
+{
+    form1->SizeList->hide();
+    QTest::mouseClick(form1->SB[2], Qt::LeftButton);
+    EXPECT_EQ(doc().ToolIndex, 2u);
+    EXPECT_TRUE(form1->SizeList->isVisible());
+    EXPECT_EQ(doc().ToolCode, 0u);
+    EXPECT_EQ(form1->showImageHint(), QString());
+
+    showPage(1);
+    EXPECT_EQ(form1->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(doc().PageMode, 0u);
+}
+
+TEST_F(Modes, ThePagesSwitchThePlayButtonAndThePaletteControls)
+{
+    load();
+    showPage(1);
+    EXPECT_TRUE(form1->PlayB->isEnabled());
+    EXPECT_EQ(ui::hintOf(form1->PlayB), QStringLiteral("Start/Stop palette spinning|Click to spin palette."));
+    EXPECT_TRUE(form1->FGPanel->isEnabled());
+    EXPECT_EQ(ui::hintOf(form1->FGPanel), QStringLiteral("Begin color|"));
+    EXPECT_EQ(ui::hintOf(form1->BGPanel), QStringLiteral("End color|"));
+    EXPECT_EQ(ui::hintOf(form1->PaletteImage),
+              QStringLiteral("|Left click to select begin color, right click to select end color, double click to edit palette."));
+    EXPECT_TRUE(form1->PaletteImage->isEnabled());
+    for (QLabel* l : {form1->BLabel, form1->ELabel, form1->BIdxLabel, form1->EIdxLabel}) EXPECT_TRUE(l->isVisible());
+
+    doc().SpinFrameCount = 5;  // as while spinning
+    showPage(0);
+    EXPECT_EQ(doc().SpinFrameCount, 1);
+    EXPECT_FALSE(form1->PlayB->isEnabled());
+    EXPECT_EQ(ui::hintOf(form1->PlayB),
+              QStringLiteral("Start/Stop palette spinning|You can spin palette only in \"Coloring spin area\" mode."));
+    EXPECT_FALSE(form1->FGPanel->isEnabled());
+    EXPECT_EQ(form1->FGPanel->color(), 0xC0C0C0u);
+    EXPECT_EQ(form1->BGPanel->color(), 0xC0C0C0u);
+    EXPECT_EQ(ui::hintOf(form1->FGPanel), QString());
+    EXPECT_EQ(ui::hintOf(form1->PaletteImage), QString());
+    EXPECT_FALSE(form1->PaletteImage->isEnabled());
+    for (QLabel* l : {form1->BLabel, form1->ELabel, form1->BIdxLabel, form1->EIdxLabel}) EXPECT_FALSE(l->isVisible());
+}
+
+TEST_F(Modes, EnteringTheColouringPageGivesNewSpinPixelsColourZero)
+{
+    load();
+    // Marked after the load: (20, 20) is new; (160, 100) was in the file in band (160 / 8) mod 16 = 4.
+    doc().SpinAreaLayer->setPixel(20, 20, true);
+    showPage(1);
+    EXPECT_TRUE(doc().SpinColorLayers[0]->isWhite(20, 20));
+    EXPECT_TRUE(doc().SpinColorLayers[4]->isWhite(160, 100));
+    EXPECT_FALSE(doc().SpinColorLayers[0]->isWhite(160, 100));
+    EXPECT_EQ(form1->viewRaster().pixel(20, 20), spinColor(0));
+    EXPECT_EQ(form1->viewRaster().pixel(160, 100), spinColor(4));
+}
+
+TEST_F(Modes, EnteringTheColouringPageCancelsPendingText)
+{
+    load();
+    form3->show();
+    doc().TextPending = true;
+    showPage(1);
+    EXPECT_FALSE(doc().TextPending);
+    EXPECT_FALSE(form3->isVisible());
+}
+
+TEST_F(Modes, PendingTextKeepsThePlacingHintWhateverTheTool)
+{
+    load();
+    doc().TextPending = true;
+    for (int i : {1, 3, 0}) {
+        QTest::mouseClick(form1->SB[i], Qt::LeftButton);
+        EXPECT_EQ(form1->showImageHint(), QStringLiteral("|Click on image to set text position."));
+    }
+}
+
+TEST_F(Modes, TheViewShowsWhatThePageAndTheTogglesSay)
+{
+    load();
+    // A spin pixel that no colour layer holds: white on the colouring page until the page is entered.
+    doc().SpinAreaLayer->setPixel(20, 20, true);
+    form1->RedrawView(0, 0, 320, 200);
+    const ColorValue green = 0x00FF00;
+    auto expected = [&](bool setup, bool picture, bool spin, int x, int y) -> ColorValue {
+        if (spin && doc().SpinAreaLayer->isWhite(x, y)) {
+            if (setup) return green;
+            return inDisc(x, y) ? spinColor((x / 8) % kN) : spinColor(0);
+        }
+        return picture ? pictureAt(x, y) : kBlack;
+    };
+    bool entered = false;
+    for (const bool setup : {true, false})
+        for (const bool picture : {true, false})
+            for (const bool spin : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "setup " << setup << " picture " << picture << " spin " << spin);
+                if (!setup && !entered) {
+                    showPage(1);
+                    entered = true;
+                }
+                if (form1->ViewBMPB->isChecked() != picture) QTest::mouseClick(form1->ViewBMPB, Qt::LeftButton);
+                if (form1->ViewSpinB->isChecked() != spin) QTest::mouseClick(form1->ViewSpinB, Qt::LeftButton);
+                for (int y = 0; y < 200; ++y)
+                    for (int x = 0; x < 320; ++x)
+                        ASSERT_EQ(form1->viewRaster().pixel(x, y), expected(setup, picture, spin, x, y)) << x << "," << y;
+            }
+}
+
+TEST_F(Modes, TheSpinAreaColourListSetsTheColourAndRedraws)
+{
+    load();
+    const ColorValue colors[6] = {0x0000FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000, 0xFF00FF};
+    for (int item : {5, 0, 3}) {
+        form1->SpinAreaCombo->setCurrentIndex(item);
+        EXPECT_EQ(doc().SpinAreaColor, colors[item]);
+        EXPECT_EQ(form1->viewRaster().pixel(160, 100), colors[item]);
+    }
+}
+
+TEST_F(Modes, ZoomStepsThroughTheTableBothWays)
+{
+    load();
+    EXPECT_FALSE(form1->ZoutB->isEnabled());
+    for (std::size_t i = 1; i < kZoomSteps.size(); ++i) {
+        QTest::mouseClick(form1->ZinB, Qt::LeftButton);
+        EXPECT_EQ(doc().ZoomPercent, kZoomSteps[i].percent);
+        EXPECT_EQ(form1->ShowImage->size(), kZoomSteps[i].size);
+        EXPECT_EQ(form1->StatusPanel0->text(), QStringLiteral("%1 %").arg(kZoomSteps[i].percent));
+        EXPECT_TRUE(form1->ZoutB->isEnabled());
+    }
+    EXPECT_EQ(form1->ShowImage->size(), QSize(905, 565));
+    EXPECT_FALSE(form1->ZinB->isEnabled());
+    form1->ZinBClick();  // at 800 nothing at all
+    EXPECT_EQ(doc().ZoomPercent, 800);
+
+    QTest::mouseClick(form1->ZoutB, Qt::LeftButton);
+    EXPECT_EQ(doc().ZoomPercent, 700);
+    EXPECT_EQ(form1->ShowImage->size(), QSize(864, 529));
+    EXPECT_EQ(form1->StatusPanel0->text(), QStringLiteral("700 %"));
+    EXPECT_TRUE(form1->ZinB->isEnabled());
+    for (int i = 0; i < 6; ++i) QTest::mouseClick(form1->ZoutB, Qt::LeftButton);
+    EXPECT_EQ(doc().ZoomPercent, 100);
+    EXPECT_EQ(form1->ShowImage->size(), QSize(320, 200));
+    EXPECT_FALSE(form1->ZoutB->isEnabled());
+
+    // At 100 Zoom out changes nothing, not even the status text.
+    form1->StatusPanel0->setText(QStringLiteral("unchanged"));
+    form1->ZoutBClick();
+    EXPECT_EQ(form1->StatusPanel0->text(), QStringLiteral("unchanged"));
+    EXPECT_EQ(doc().ZoomPercent, 100);
+}
+
+TEST_F(Modes, LoadingAfterZoomingStartsAgainAt100)
+{
+    load();
+    QTest::mouseClick(form1->ZinB, Qt::LeftButton);
+    QTest::mouseClick(form1->ZinB, Qt::LeftButton);
+    load();
+    EXPECT_EQ(form1->StatusPanel0->text(), QStringLiteral("100 %"));
+    EXPECT_EQ(form1->ShowImage->size(), QSize(320, 200));
+    EXPECT_TRUE(form1->ZoutB->isEnabled());
+    QTest::mouseClick(form1->ZoutB, Qt::LeftButton);
+    EXPECT_EQ(doc().ZoomPercent, 100);
+    QTest::mouseClick(form1->ZinB, Qt::LeftButton);
+    EXPECT_EQ(doc().ZoomPercent, 200);
+    EXPECT_EQ(form1->StatusPanel0->text(), QStringLiteral("200 %"));
+}
+
+TEST_F(Modes, ThePictureIsPaintedPixelExactAtEveryZoomAndScrolls)
+{
+    load();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    for (std::size_t i = 0; i < kZoomSteps.size(); ++i) {
+        if (i > 0) QTest::mouseClick(form1->ZinB, Qt::LeftButton);
+        const QSize size = kZoomSteps[i].size;
+        SCOPED_TRACE(kZoomSteps[i].percent);
+        const QImage shown = form1->ShowImage->grab().toImage();
+        ASSERT_EQ(shown.size(), size);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const ColorValue c = form1->viewRaster().pixel(x * 320 / size.width(), y * 200 / size.height());
+                ASSERT_EQ(shown.pixel(x, y), ui::toQColor(c).rgb()) << x << "," << y;
+            }
+    }
+    EXPECT_GT(form1->ScrollBox1->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(form1->ScrollBox1->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(Modes, RefreshClipsTheLayersAndRedraws)
+{
+    load();
+    showPage(1);
+    doc().SpinColorLayers[3]->setPixel(5, 5, true);  // outside the spin area
+    doc().SpinColorLayers[3]->setPixel(140, 100, true);  // inside, over band 1: both colours now
+    QTest::mouseClick(form1->RefreshB, Qt::LeftButton);
+    EXPECT_FALSE(doc().SpinColorLayers[3]->isWhite(5, 5));
+    EXPECT_EQ(form1->viewRaster().pixel(5, 5), pictureAt(5, 5));
+    EXPECT_EQ(form1->viewRaster().pixel(140, 100), spinColor(3) & spinColor((140 / 8) % kN));
+}
+
+TEST_F(Modes, HintsGoToTheTooltipAndTheStatusBar)
+{
+    load();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    EXPECT_EQ(form1->SB[1]->toolTip(), QStringLiteral("Flood"));
+    EXPECT_EQ(form1->ShowImage->toolTip(), QString());
+    hover(form1->SB[1]);
+    EXPECT_EQ(panel2(), QStringLiteral("Fill an area within any border."));
+    hover(form1->ZinB);
+    EXPECT_EQ(panel2(), QStringLiteral("Zoom picture in"));
+    hover(form1->Label1);
+    EXPECT_EQ(panel2(), QString());
+    hover(form1->PlayB);  // disabled on the setup page, and says why
+    EXPECT_EQ(panel2(), QStringLiteral("You can spin palette only in \"Coloring spin area\" mode."));
+    hover(form1->SizeList->viewport());
+    EXPECT_EQ(panel2(), QStringLiteral("Select size of tool."));
+
+    // The picture's hint is live: it changes while the pointer rests on it.
+    hover(form1->ShowImage);
+    EXPECT_EQ(panel2(), QStringLiteral("Left click to draw spin color line or right click to draw clear color line."));
+    doc().TextPending = true;
+    form1->UpdateToolState();
+    EXPECT_EQ(panel2(), QStringLiteral("Click on image to set text position."));
+
+    // A menu item's hint.
+    QMenuBar* bar = form1->menuBar();
+    hover(bar, bar->actionGeometry(form1->About1).center());
+    EXPECT_EQ(panel2(), QStringLiteral("About this amazing program."));
+}
+
+TEST_F(Modes, TheListsAreOwnerDrawnWithTheirItemHeights)
+{
+    load();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    QListWidget* list = form1->SizeList;
+    EXPECT_EQ(list->viewport()->height(), 55);  // five whole items
+    form1->setFocus();
+    const QImage image = list->viewport()->grab().toImage();
+    for (int i = 0; i < 5; ++i) {
+        const QRect r = list->visualItemRect(list->item(i));
+        EXPECT_EQ(r.height(), 11);
+        // Item i shows a bar i + 1 pixels thick from Left + 5 to Left + 29, black on the window colour.
+        int thick = 0;
+        for (int y = r.top() + 1; y < r.bottom(); ++y) thick += image.pixel(r.left() + 15, y) == qRgb(0, 0, 0);
+        EXPECT_EQ(thick, i + 1) << i;
+        EXPECT_EQ(image.pixel(r.left() + 4, r.top() + 5), image.pixel(r.left() + 31, r.top() + 5));
+    }
+    // The chosen spin-area colour fills the closed box; the list's items are 15 pixels high.
+    const QImage combo = form1->SpinAreaCombo->grab().toImage();
+    const QRect field = form1->SpinAreaCombo->rect();
+    EXPECT_EQ(combo.pixel(field.left() + 8, field.center().y()), qRgb(0, 255, 0));
+    EXPECT_EQ(form1->SpinAreaCombo->view()->sizeHintForRow(0), 15);
+}
