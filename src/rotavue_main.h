@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <array>
 #include <memory>
+#include <random>
 
 class QAction;
 class QButtonGroup;
@@ -167,6 +168,9 @@ public:
     void PlayBClick();
     void Timer1Timer();
 
+    // The message boxes and dialogs in use (the Text input window asks its font through them).
+    rv::ui::Dialogs& dialogProvider() { return *dialogs; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
@@ -200,6 +204,19 @@ private:
     QPoint hintPointer{-1, -1};
 
     // ---- Pointer handling, spin-area tools, text tool (private) ----
+    // Installs, on first use, the picture's filter for double clicks and for dragging pending text.
+    void setUpPictureEvents();
+    void pressTool();
+    void moveTool(bool shift);
+    void releaseTool(bool shift);
+    void moveRubberBand(bool shift);
+    void setDragEnd(bool shift);
+    void showPictureRect(const QRect& pictureRect);  // repaints the view's rectangle on screen
+    void startText();
+    void closeTextInput();
+    QObject* pictureEvents = nullptr;
+    QPoint freeHandPoint;  // the current point of a Free hand stroke
+    std::mt19937 sprayRandom{std::random_device{}()};
 
     // ---- Palette strip and colouring tools (private) ----
     // Called by the pointer handling with the pointer already mapped and the button flags set:

@@ -1,0 +1,69 @@
+// The text tool on the main window: starting a text, its preview, its placement by dragging, and
+// its end by OK or Cancel.
+#include "rotavue_main.h"
+
+#include "rotavue_text.h"
+#include "tools/picture_mapping.h"
+#include "workspace/text_tool.h"
+
+using namespace rv;
+
+void TForm1::startText()
+{
+    if (doc.TextPending) {
+        ShowImage->unsetCursor();
+        return;
+    }
+    rv::StartText(doc);
+    ShowImage->setCursor(Qt::ArrowCursor);
+    setShowImageHint(kTextPlacementHint);
+    RenderText(QString(), defaultTextFont());
+    if (form3) {
+        form3->show();
+        form3->activateWindow();
+    }
+}
+
+void TForm1::RenderText(const QString& text, const QFont& font)
+{
+    rv::RenderText(doc.TextImage, text, font);
+    RedrawView(0, 0, 320, 200);
+}
+
+bool TForm1::ShowImageDragOver() const { return doc.TextPending; }
+
+void TForm1::ShowImageEndDrag(int x, int y)
+{
+    const QPoint p = mapToPicture(QPoint(x, y), ShowImage->width(), ShowImage->height());
+    doc.PointerX = doc.TextX = p.x();
+    doc.PointerY = doc.TextY = p.y();
+    RedrawView(0, 0, 320, 200);
+}
+
+void TForm1::CommitText()
+{
+    // Only a pending text has glyphs that belong to the picture.
+    if (!doc.TextPending) return;
+    closeTextInput();
+    ShowImage->setCursor(Qt::CrossCursor);
+    setShowImageHint(kTextToolHint);
+    rv::CommitText(doc);
+    RedrawView(0, 0, 320, 200);
+    UpdateToolState();
+}
+
+void TForm1::CancelText()
+{
+    closeTextInput();
+    rv::CancelText(doc);
+    ShowImage->setCursor(Qt::CrossCursor);
+    setShowImageHint(kTextToolHint);
+    RedrawView(0, 0, 320, 200);
+    UpdateToolState();
+}
+
+void TForm1::closeTextInput()
+{
+    // The window belongs to the pending text: whoever ends the text closes it.
+    if (form3) form3->hide();
+}

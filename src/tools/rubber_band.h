@@ -1,0 +1,25 @@
+// The rubber band of the drag tools: a line or an ellipse from the anchor to the drag's end,
+// inverted on the view while the button is held and erased by recomposing its rectangle.
+#pragma once
+
+#include "document/document.h"
+#include "tools/picture_mapping.h"
+
+#include <QRect>
+#include <optional>
+
+namespace rv {
+
+// Line for Line (3) and Line gradate (10), ellipse for Circular gradate (12) and Gradate inward (13).
+std::optional<DragShape> dragShape(std::uint32_t toolCode);
+
+// The rectangle spanned by the anchor and DragEnd, widened by ToolSize on every side: it holds the
+// band, so recomposing it erases the band.
+QRect bandRect(const Document& doc);
+
+// Inverts every bit of the view's pixels under the band from the anchor to DragEnd, each pixel
+// once: a line of width ToolSize with round ends, or the filled ellipse inscribed in the box whose
+// opposite corners are the anchor and DragEnd. Returns the rectangle it may have changed.
+QRect DrawRubberBand(const Document& doc, DragShape shape, LayerBitmap& view);
+
+}  // namespace rv

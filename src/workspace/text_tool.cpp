@@ -1,0 +1,62 @@
+#include "workspace/text_tool.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+
+namespace rv {
+
+QFont defaultTextFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+void RenderText(TextRaster& raster, const QString& text, const QFont& font)
+{
+    QImage& image = raster.image.image();
+    QFont f(font);
+    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::NoAntialias));
+    const QFontMetrics metrics(f, &image);
+    raster.Width = std::min(text.isEmpty() ? 0 : metrics.horizontalAdvance(text), kPictureWidth);
+    raster.Height = std::min(metrics.height(), kPictureHeight);
+    raster.image.fill(false);
+    if (text.isEmpty()) return;
+    QPainter p(&image);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QPoint(0, metrics.ascent()), text);
+}
+
+void StartText(Document& doc)
+{
+    doc.TextPending = true;
+    doc.TextX = 0;
+    doc.TextY = 0;
+    doc.TextInSpinColor = doc.LeftButtonDown;
+}
+
+void CommitText(Document& doc)
+{
+    doc.TextPending = false;
+    MaskBitmap& glyphs = doc.TextImage.image;
+    const QPoint at(doc.TextX, doc.TextY);
+    if (doc.TextInSpinColor) {
+        doc.SpinAreaLayer->drawAt(glyphs, at, RasterOp::Or);
+    } else {
+        glyphs.invert();
+        doc.SpinAreaLayer->drawAt(glyphs, at, RasterOp::And);
+        glyphs.invert();
+    }
+}
+
+void CancelText(Document& doc)
+{
+    doc.TextPending = false;
+    doc.TextImage.Width = 0;
+    doc.TextImage.Height = 0;
+}
+
+}  // namespace rv

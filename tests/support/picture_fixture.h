@@ -1,0 +1,74 @@
+// A main window with a plain picture loaded, and real mouse events on its picture control.
+#pragma once
+
+#include "support/mask_text.h"
+#include "support/ui_fixture.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QTest>
+
+namespace rv::test {
+
+class PictureTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        form1->LoadPicture(plainPicture());
+        ASSERT_TRUE(doc().loaded());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    }
+
+    QWidget* picture() const { return form1->ShowImage; }
+
+    // A tool button of the page that shows, and a size list row.
+    void useTool(int index, int sizeRow = 0)
+    {
+        form1->SizeList->setCurrentRow(sizeRow);
+        QTest::mouseClick(form1->PageControl1->currentIndex() == 0 ? form1->SB[index] : form1->CB[index], Qt::LeftButton);
+    }
+
+    void press(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {})
+    {
+        held_ |= button;
+        QTest::mousePress(picture(), button, keys, at);
+    }
+    void release(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {})
+    {
+        held_ &= ~Qt::MouseButtons(button);
+        QTest::mouseRelease(picture(), button, keys, at);
+    }
+    // A move with the buttons held now (the picture keeps the pointer while one is).
+    void drag(QPoint to, Qt::KeyboardModifiers keys = {})
+    {
+        QMouseEvent e(QEvent::MouseMove, to, picture()->mapToGlobal(to), Qt::NoButton, held_, keys,
+                      QPointingDevice::primaryPointingDevice());
+        QApplication::sendEvent(picture(), &e);
+    }
+    void click(QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        press(at, button);
+        release(at, button);
+    }
+
+    // The view as the compositor makes it from the document now.
+    LayerBitmap composed()
+    {
+        LayerBitmap view;
+        rv::RedrawView(doc(), view, ViewOptions{true, true, form1->PageControl1->currentIndex() == 0}, 0, 0, 320, 200);
+        return view;
+    }
+    void setSpinArea(bool white)
+    {
+        doc().SpinAreaLayer->fill(white);
+        form1->RedrawView(0, 0, 320, 200);
+    }
+
+private:
+    Qt::MouseButtons held_;
+};
+
+}  // namespace rv::test
