@@ -78,6 +78,9 @@ TEST_F(Spin, AFullRunFromStartToStop)
     EXPECT_EQ(form1->ProgressBar1->value(), 99);
     EXPECT_FALSE(form1->PlayB->isEnabled());
     EXPECT_TRUE(form1->ProgressBar1->isVisible());
+    clickPlay();  // ignored while the frames are built
+    EXPECT_TRUE(doc().Spinning);
+    EXPECT_TRUE(form1->PlayB->isChecked());
 
     ticks(1);  // the 16th: frame 0 again, the first cycle is over
     EXPECT_EQ(shown(0, 0), doc().spinColor(0));
