@@ -162,7 +162,8 @@ TEST(SpinView, ComposingIsCopyThenOrAreaThenAndFrame)
         for (int x = 0; x < kPictureWidth; ++x) {
             picture.setPixel(x, y, random() & kWhite);
             frame.setPixel(x, y, random() & kWhite);
-            area.setPixel(x, y, (random() & 1) != 0);
+            // Whole words in and out of the area, then a mixed run.
+            area.setPixel(x, y, y < 20 || (y >= 40 && (random() & 1) != 0));
         }
     expected.draw(picture, RasterOp::Copy);
     expected.draw(area, RasterOp::Or);
