@@ -233,6 +233,8 @@ private:
     // ---- Saving and file commands (private) ----
 
     // ---- Palette spinning and Palette Edit (private) ----
+    // The file commands and view buttons that are locked while the palette spins.
+    void setSpinLockedControls(bool enabled);
 
     rv::Document doc;
     rv::LayerBitmap view;  // ShowImage's 320x200 surface

@@ -1,16 +1,89 @@
 // Palette spinning and the main window's side of Palette Edit.
 #include "rotavue_main.h"
 
+#include "animation/spin_colors.h"
+#include "animation/spinning.h"
+#include "rotavue_palette.h"
+
+#include <QProgressBar>
+
 using namespace rv;
 
-void TForm1::PlayBClick() {}
-void TForm1::StartSpinning() {}
-void TForm1::StopSpinning() {}
-void TForm1::Timer1Timer() {}
-void TForm1::PaletteImageDblClick() {}
+namespace {
+const QString kPlayHintStop = QStringLiteral("Start/Stop palette spinning|Click to stop spinning.");
+const QString kPlayHintSpin = QStringLiteral("Start/Stop palette spinning|Click to spin palette.");
+}  // namespace
+
+void TForm1::PlayBClick()
+{
+    // The button has already changed its state.
+    if (PlayB->isChecked()) StartSpinning();
+    else StopSpinning();
+}
+
+void TForm1::setSpinLockedControls(bool enabled)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{OpenB, SaveB, RefreshB, ViewSpinB, ViewBMPB}) w->setEnabled(enabled);
+    for (QAction* a : {Open1, Save1, SaveAs1}) a->setEnabled(enabled);
+}
+
+void TForm1::StartSpinning()
+{
+    if (!doc.loaded()) return;
+    ui::setHint(PlayB, kPlayHintStop);
+    BeginSpinning(doc);
+    Timer1->start();
+    setShowImageHint(QString());
+    ShowImage->setCursor(Qt::WaitCursor);
+    // Down but disabled while the first cycle builds its frames: the greyed triangle.
+    PlayB->setEnabled(false);
+    setSpinLockedControls(false);
+    setProgress(0);
+    showProgress(true);
+}
+
+void TForm1::StopSpinning()
+{
+    if (!doc.loaded() || !doc.Spinning) return;
+    EndSpinning(doc);
+    setSpinLockedControls(true);
+    ui::setHint(PlayB, kPlayHintSpin);
+    PlayB->setChecked(false);  // raises no click
+    Timer1->stop();
+    ShowImage->setCursor(Qt::CrossCursor);
+    showProgress(false);
+    RedrawView(0, 0, 320, 200);
+    UpdateToolState();
+}
+
+void TForm1::Timer1Timer()
+{
+    const SpinStep step = AdvanceSpin(doc, view, *this);
+    // Disabled only until the first cycle is complete.
+    if (step.wrapped && !PlayB->isEnabled()) {
+        PlayB->setEnabled(true);
+        showProgress(false);
+    }
+    if (doc.Spinning) ShowImage->update();
+}
+
+void TForm1::PaletteImageDblClick()
+{
+    if (!doc.loaded()) return;
+    StopSpinning();
+    doc.BeginIndex = 0;
+    doc.EndIndex = 0;
+    if (form2) form2->exec();  // OK has handed the colours over already
+    doc.EndIndex = doc.SpinColorCount - 1;
+    PageControl1Change();
+}
+
 void TForm1::GetSpinColors(std::uint8_t& count, std::array<ColorValue, 32>& colors) const
 {
-    count = doc.SpinColorCount;
-    std::copy_n(doc.PaletteTable.begin(), 32, colors.begin());
+    rv::GetSpinColors(doc, count, colors);
 }
-void TForm1::SetSpinColors(std::uint8_t, const std::array<ColorValue, 32>&) {}
+
+void TForm1::SetSpinColors(std::uint8_t count, const std::array<ColorValue, 32>& colors)
+{
+    rv::SetSpinColors(doc, count, colors);
+}

@@ -1,0 +1,38 @@
+// Palette spinning on the document: the phase, the frame cache and the frame on screen. The main
+// window adds the controls (button, timer, progress bar, enabled states) around these steps.
+//
+// Frame p shows every pixel of colour layer i in the colour of spin slot (i + p) mod N, so from one
+// phase to the next each spin colour moves one layer down, as a viewer rotating the last N palette
+// entries of the saved file shows it. Frame 0 is the colouring preview and always exists; frames
+// 1..N-1 are built one a tick during the first cycle and exist only while the animation runs.
+#pragma once
+
+#include "document/document.h"
+#include "document/feedback.h"
+
+namespace rv {
+
+// The progress shown after layer `layer` of frame `phase` has been added, in percent.
+constexpr int SpinBuildProgress(int count, int phase, int layer)
+{
+    return ((count * phase + layer) * 100) / (count * count);
+}
+
+// Spinning set, phase 0. The frame cache is left as it is (frame 0 only).
+void BeginSpinning(Document& doc);
+
+// Releases frames 1..SpinFrameCount-1 (frame 0 stays), SpinFrameCount 1, Spinning cleared, phase 0.
+void EndSpinning(Document& doc);
+
+struct SpinStep {
+    int phase = 0;         // the frame now on view
+    bool built = false;    // this step built that frame
+    bool wrapped = false;  // the phase came round from N-1 to 0: a cycle ended
+};
+
+// One animation step: advances SpinPhase, builds frame SpinPhase if it is not cached yet (reporting
+// the progress of each layer to feedback as it changes), and puts the frame on view over the
+// picture. Nothing without a running animation.
+SpinStep AdvanceSpin(Document& doc, LayerBitmap& view, Feedback& feedback);
+
+}  // namespace rv

@@ -1,0 +1,234 @@
+#include "support/ui_fixture.h"
+
+#include <QAction>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace rv;
+using namespace rv::test;
+
+namespace {
+
+// Rows 0..99 are spin pixels, pixel (x, y) in colour layer x mod n; rows 100..199 are picture.
+std::uint8_t spinIndex(int n, int x, int y) { return std::uint8_t(y < 100 ? 256 - n + x % n : (x + y) % (256 - n)); }
+
+class Spin : public MainWindowTest {
+protected:
+    // A spin picture with n colours, shown on the colouring page, PlayB usable.
+    void openColoring(int n = 16)
+    {
+        const QString path = put(QStringLiteral("spin.bmp"), makeSpinBmp(n, 200, [n](int x, int y) { return spinIndex(n, x, y); }));
+        form1->LoadPicture(path);
+        ASSERT_TRUE(doc().loaded());
+        form1->PageControl1->setCurrentIndex(1);
+        form1->PlayB->setEnabled(true);  // as the tool state leaves it on this page
+    }
+    void clickPlay() { QTest::mouseClick(form1->PlayB, Qt::LeftButton); }
+    void ticks(int count)
+    {
+        for (int i = 0; i < count; ++i) form1->Timer1Timer();
+    }
+    // The view as the compositor draws it for the current page and toggles.
+    LayerBitmap normalView()
+    {
+        LayerBitmap v;
+        RedrawView(doc(), v, ViewOptions{form1->ViewBMPB->isChecked(), form1->ViewSpinB->isChecked(), false}, 0, 0, 320, 200);
+        return v;
+    }
+    std::vector<QObject*> lockedControls()
+    {
+        return {form1->OpenB, form1->SaveB, form1->RefreshB, form1->ViewSpinB, form1->ViewBMPB, form1->Open1, form1->Save1, form1->SaveAs1};
+    }
+    static bool enabled(QObject* o)
+    {
+        if (auto* a = qobject_cast<QAction*>(o)) return a->isEnabled();
+        return static_cast<QWidget*>(o)->isEnabled();
+    }
+    ColorValue shown(int x, int y) { return form1->viewRaster().pixel(x, y); }
+};
+
+}  // namespace
+
+TEST_F(Spin, AFullRunFromStartToStop)
+{
+    openColoring(16);
+    const int layers = RasterCounts::liveLayers();
+    clickPlay();
+    EXPECT_TRUE(doc().Spinning);
+    EXPECT_TRUE(form1->PlayB->isChecked());
+    EXPECT_FALSE(form1->PlayB->isEnabled());
+    EXPECT_EQ(ui::hintOf(form1->PlayB), QStringLiteral("Start/Stop palette spinning|Click to stop spinning."));
+    EXPECT_EQ(form1->showImageHint(), QString());
+    EXPECT_EQ(form1->ShowImage->cursor().shape(), Qt::WaitCursor);
+    for (QObject* o : lockedControls()) EXPECT_FALSE(enabled(o)) << o->objectName().toStdString();
+    EXPECT_TRUE(form1->ZinB->isEnabled());
+    EXPECT_TRUE(form1->Timer1->isActive());
+    EXPECT_EQ(form1->Timer1->interval(), 120);
+    EXPECT_TRUE(form1->ProgressBar1->isVisible());
+    EXPECT_EQ(form1->ProgressBar1->value(), 0);
+
+    ticks(1);
+    EXPECT_EQ(shown(0, 0), doc().spinColor(1));
+    EXPECT_EQ(shown(15, 0), doc().spinColor(0));
+    EXPECT_EQ(shown(9, 150), testPalette()[spinIndex(16, 9, 150)]);
+    EXPECT_EQ(form1->ProgressBar1->value(), 12);
+    ticks(14);
+    EXPECT_EQ(form1->ProgressBar1->value(), 99);
+    EXPECT_FALSE(form1->PlayB->isEnabled());
+    EXPECT_TRUE(form1->ProgressBar1->isVisible());
+    clickPlay();  // ignored while the frames are built
+    EXPECT_TRUE(doc().Spinning);
+    EXPECT_TRUE(form1->PlayB->isChecked());
+
+    ticks(1);  // the 16th: frame 0 again, the first cycle is over
+    EXPECT_EQ(shown(0, 0), doc().spinColor(0));
+    EXPECT_TRUE(form1->PlayB->isEnabled());
+    EXPECT_TRUE(form1->PlayB->isChecked());
+    EXPECT_FALSE(form1->ProgressBar1->isVisible());
+    EXPECT_EQ(RasterCounts::liveLayers(), layers + 15);
+
+    ticks(5);
+    EXPECT_EQ(shown(0, 0), doc().spinColor(5));
+    EXPECT_EQ(RasterCounts::liveLayers(), layers + 15);
+
+    clickPlay();
+    EXPECT_FALSE(doc().Spinning);
+    EXPECT_FALSE(form1->PlayB->isChecked());
+    EXPECT_EQ(ui::hintOf(form1->PlayB), QStringLiteral("Start/Stop palette spinning|Click to spin palette."));
+    EXPECT_EQ(form1->ShowImage->cursor().shape(), Qt::CrossCursor);
+    for (QObject* o : lockedControls()) EXPECT_TRUE(enabled(o)) << o->objectName().toStdString();
+    EXPECT_FALSE(form1->Timer1->isActive());
+    EXPECT_EQ(doc().SpinPhase, 0);
+    EXPECT_EQ(doc().SpinFrameCount, 1);
+    EXPECT_EQ(RasterCounts::liveLayers(), layers);
+    EXPECT_TRUE(form1->viewRaster() == normalView());
+}
+
+TEST_F(Spin, PlayButtonShowsTriangleGreyedTriangleAndSquare)
+{
+    openColoring(8);
+    const QColor navy(0, 0, 128);
+    // Icon pixel (12, 5) lies in the stop square but outside the play triangle; (5, 9) lies in both.
+    auto iconPixel = [this](int x, int y) {
+        const QImage button = form1->PlayB->grab().toImage();
+        const QPoint origin((button.width() - 18) / 2, (button.height() - 18) / 2);
+        return QColor(button.pixel(origin + QPoint(x, y)));
+    };
+    EXPECT_EQ(iconPixel(5, 9), navy);
+    EXPECT_NE(iconPixel(12, 5), navy);
+    clickPlay();
+    const QColor building = iconPixel(5, 9);
+    EXPECT_EQ(building, QColor(128, 128, 128)) << building.name().toStdString();
+    EXPECT_NE(iconPixel(12, 5), navy);
+    ticks(8);
+    EXPECT_EQ(iconPixel(12, 5), navy);
+    EXPECT_EQ(iconPixel(5, 9), navy);
+    clickPlay();
+    EXPECT_NE(iconPixel(12, 5), navy);
+}
+
+TEST_F(Spin, AStopDuringTheFirstCycleAndARestart)
+{
+    openColoring(16);
+    const int layers = RasterCounts::liveLayers();
+    clickPlay();
+    ticks(3);
+    EXPECT_EQ(doc().SpinFrameCount, 4);
+    form1->StopSpinning();
+    EXPECT_FALSE(doc().Spinning);
+    EXPECT_EQ(doc().SpinFrameCount, 1);
+    EXPECT_EQ(RasterCounts::liveLayers(), layers);
+    EXPECT_FALSE(form1->ProgressBar1->isVisible());
+    EXPECT_FALSE(form1->PlayB->isChecked());
+    EXPECT_TRUE(form1->viewRaster() == normalView());
+
+    form1->PlayB->setEnabled(true);
+    clickPlay();
+    EXPECT_TRUE(form1->ProgressBar1->isVisible());
+    EXPECT_EQ(form1->ProgressBar1->value(), 0);
+    ticks(1);
+    EXPECT_EQ(doc().SpinFrameCount, 2);
+    EXPECT_EQ(RasterCounts::liveLayers(), layers + 1);
+    EXPECT_EQ(shown(0, 0), doc().spinColor(1));
+}
+
+TEST_F(Spin, TheViewTogglesDoNotReachTheAnimation)
+{
+    openColoring(16);
+    form1->ViewBMPB->click();
+    form1->ViewSpinB->click();
+    ASSERT_FALSE(form1->ViewBMPB->isChecked());
+    ASSERT_EQ(shown(9, 150), kBlack);
+    clickPlay();
+    ticks(2);
+    EXPECT_EQ(shown(9, 150), testPalette()[spinIndex(16, 9, 150)]);
+    EXPECT_EQ(shown(0, 0), doc().spinColor(2));
+    form1->StopSpinning();
+    EXPECT_EQ(shown(9, 150), kBlack);
+    EXPECT_EQ(shown(0, 0), kBlack);
+    EXPECT_TRUE(form1->viewRaster() == normalView());
+}
+
+TEST_F(Spin, OtherStoppersLeaveThePlayButtonUp)
+{
+    openColoring(16);
+    QSignalSpy clicks(form1->PlayB, &QAbstractButton::clicked);
+    clickPlay();
+    ticks(20);
+    QTimer::singleShot(0, form2.get(), [this] { form2->reject(); });
+    form1->PaletteImageDblClick();
+    EXPECT_FALSE(doc().Spinning);
+    EXPECT_FALSE(form1->PlayB->isChecked());
+    EXPECT_FALSE(form1->Timer1->isActive());
+    EXPECT_EQ(doc().SpinFrameCount, 1);
+
+    form1->PlayB->setEnabled(true);
+    clickPlay();
+    ticks(2);
+    form1->close();
+    EXPECT_FALSE(doc().Spinning);
+    EXPECT_FALSE(form1->PlayB->isChecked());
+    EXPECT_FALSE(form1->Timer1->isActive());
+    EXPECT_EQ(clicks.count(), 2) << "only the user's clicks";
+}
+
+TEST_F(Spin, PressesOnThePictureWhileSpinningChangeNothing)
+{
+    openColoring(16);
+    form1->CB[4]->click();  // the brush
+    clickPlay();
+    ticks(3);
+    const LayerBitmap before = form1->viewRaster();
+    const MaskBitmap layer0 = *doc().SpinColorLayers[0];
+    QTest::mousePress(form1->ShowImage, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseMove(form1->ShowImage, QPoint(60, 20));
+    QTest::mouseRelease(form1->ShowImage, Qt::LeftButton, {}, QPoint(60, 20));
+    EXPECT_TRUE(form1->viewRaster() == before);
+    EXPECT_TRUE(*doc().SpinColorLayers[0] == layer0);
+    EXPECT_EQ(doc().SpinPhase, 3);
+}
+
+TEST_F(Spin, StartAndStopWithoutReasonDoNothing)
+{
+    // No document.
+    form1->StartSpinning();
+    form1->Timer1Timer();
+    form1->StopSpinning();
+    EXPECT_FALSE(doc().Spinning);
+    EXPECT_FALSE(form1->Timer1->isActive());
+    EXPECT_FALSE(form1->ProgressBar1->isVisible());
+
+    // A document, no animation: no redraw, no tool state, no hint.
+    openColoring(16);
+    const QString hint = QStringLiteral("marker|left alone");
+    ui::setHint(form1->PlayB, hint);
+    form1->ShowImage->setCursor(Qt::PointingHandCursor);
+    const LayerBitmap before = form1->viewRaster();
+    form1->Timer1Timer();
+    form1->StopSpinning();
+    EXPECT_EQ(ui::hintOf(form1->PlayB), hint);
+    EXPECT_EQ(form1->ShowImage->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(form1->viewRaster() == before);
+}
