@@ -267,10 +267,10 @@ TEST_F(Pointer, TheSecondPressOfADoubleClickDrawsToo)
 
 TEST_F(Pointer, WhileSpinningAPressOnlyMarksThePictureChanged)
 {
-    doc().Spinning = true;
     const LayerBitmap view = form1->viewRaster();
     for (int tool : {1, 2, 3, 4}) {
-        useTool(tool, 4);
+        useTool(tool, 4);  // choosing a tool on the setup page stops spinning: spin after it
+        doc().Spinning = true;
         press(QPoint(50, 50));
         drag(QPoint(90, 90));
         release(QPoint(90, 90));
