@@ -231,6 +231,11 @@ private:
     friend class ColoringWindowAccess;  // the window tests of the colouring tools
 
     // ---- Saving and file commands (private) ----
+    // SavePicture that tells whether the file was written; a failure has been reported and the
+    // document, the caption and the cursor are as they were before the save.
+    bool savePictureReporting(const QString& templatePath, const QString& targetPath);
+    // The hourglass over the picture, then the save in Timer2's tick.
+    void armDeferredSave();
 
     // ---- Palette spinning and Palette Edit (private) ----
     // The file commands and view buttons that are locked while the palette spins.

@@ -1,17 +1,94 @@
-// Saving and the file commands.
+// Saving and the file commands. A save never runs inside a command's handler: the handler shows
+// the hourglass and arms Timer2, and the save (with the open that may wait for it) runs in its tick.
 #include "rotavue_main.h"
+
+#include "document/errors.h"
+#include "document/saving.h"
+
+#include <QFileInfo>
+#include <QProgressBar>
 
 using namespace rv;
 
 void TForm1::Open1Click()
 {
-    const QString chosen = dialogs->openFileName(this, openDialogFileName);
+    // Until a file has been chosen, the dialog starts in the folder of the picture on screen.
+    const QString start = openDialogFileName.isEmpty() && doc.loaded()
+                              ? QFileInfo(doc.FileName).absolutePath() + QLatin1Char('/')
+                              : openDialogFileName;
+    const QString chosen = dialogs->openFileName(this, start);
     if (chosen.isEmpty()) return;
     openDialogFileName = chosen;
-    LoadPicture(chosen);
+    if (!doc.PictureChanged) {
+        LoadPicture(chosen);
+        return;
+    }
+    switch (dialogs->confirm(this, QStringLiteral("Picture has changed. Do you want to save it now?"))) {
+    case QMessageBox::Yes:
+        saveDialogFileName = doc.FileName;
+        armDeferredSave();
+        repaint();
+        doc.OpenAfterSave = true;
+        break;
+    case QMessageBox::No: LoadPicture(chosen); break;
+    default: break;
+    }
 }
-void TForm1::Save1Click() {}
-void TForm1::SaveAs1Click() {}
+
+void TForm1::Save1Click()
+{
+    if (!doc.loaded()) return;
+    saveDialogFileName = doc.FileName;
+    armDeferredSave();
+    repaint();
+}
+
+void TForm1::SaveAs1Click()
+{
+    if (!doc.loaded()) return;
+    const QString chosen = dialogs->saveFileName(this, saveDialogFileName);
+    if (chosen.isEmpty()) return;
+    saveDialogFileName = chosen;
+    armDeferredSave();
+}
+
 void TForm1::Exit1Click() { close(); }
-void TForm1::Timer2Timer() { Timer2->stop(); }
-void TForm1::SavePicture(const QString&, const QString&) {}
+
+void TForm1::armDeferredSave()
+{
+    ShowImage->setCursor(Qt::WaitCursor);
+    // A second command before the tick changes only the name the tick writes to.
+    if (!Timer2->isActive()) Timer2->start();
+}
+
+void TForm1::Timer2Timer()
+{
+    Timer2->stop();
+    const bool saved = doc.loaded() && savePictureReporting(doc.FileName, saveDialogFileName);
+    if (saved && doc.OpenAfterSave) LoadPicture(openDialogFileName);
+    doc.OpenAfterSave = false;
+}
+
+void TForm1::SavePicture(const QString& templatePath, const QString& targetPath)
+{
+    savePictureReporting(templatePath, targetPath);
+}
+
+bool TForm1::savePictureReporting(const QString& templatePath, const QString& targetPath)
+{
+    const QString oldCaption = windowTitle();
+    try {
+        rv::SavePicture(doc, templatePath, targetPath, *this);
+    } catch (const PlatformError& e) {
+        setWindowTitle(oldCaption);
+        ProgressBar1->hide();
+        ShowImage->setCursor(Qt::CrossCursor);
+        dialogs->platformError(this, e.text());
+        return false;
+    }
+    DrawPalettes();
+    RedrawView(0, 0, 320, 200);
+    ShowImage->setCursor(Qt::CrossCursor);
+    UpdateToolState();
+    return true;
+}

@@ -1,6 +1,12 @@
-// Writes the bundled sample picture: a 320x200 256-colour scene with sky, cliffs, a waterfall and a
-// pool, whose palette has ramps that are pleasant to spin.
+// Writes the bundled sample pictures: waterfall.bmp, a 320x200 256-colour scene with sky, cliffs, a
+// waterfall and a pool, whose palette has ramps that are pleasant to spin; and waterfall-spin.bmp,
+// the same scene saved by the program's own saving code with the waterfall and its foam as the spin
+// area, painted in bands of a water-coloured ramp, ready to play.
 //   make_samples OUTPUT_DIR
+#include "document/errors.h"
+#include "document/loading.h"
+#include "document/saving.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -29,25 +35,50 @@ Palette makePalette()
     return p;
 }
 
+bool inFall(int x, int y) { return x >= 150 && x < 176 && y >= 60 && y < 150; }
+bool inFoam(int x, int y) { return x >= 140 && x < 186 && y >= 150 && y < 162; }
+
 std::uint8_t pixelAt(int x, int y)
 {
     const double ridge = 70 + 18 * std::sin(x * 0.045) + 9 * std::sin(x * 0.13 + 1.0);
-    const bool inFall = x >= 150 && x < 176 && y >= 60 && y < 150;
     const double noise = std::sin(x * 12.9898 + y * 78.233) * 43758.5453;
     const int grain = int((noise - std::floor(noise)) * 6);
-    if (inFall) return std::uint8_t(192 + ((y * 3 + x) % 32));
+    if (inFall(x, y)) return std::uint8_t(192 + ((y * 3 + x) % 32));
     if (y < ridge) return std::uint8_t(std::min(63, y * 63 / 80));
     if (y < 150) {
         const bool grass = y < ridge + 8 || (x < 60 && y > 120);
-        return grass ? std::uint8_t(96 + std::min(31, (y - int(ridge)) * 2 + grain)) : std::uint8_t(64 + std::min(31, (y % 37) + grain));
+        return grass ? std::uint8_t(96 + std::min(31, (y - int(ridge)) * 2 + grain))
+                     : std::uint8_t(64 + std::min(31, (y % 37) + grain));
     }
-    if (x >= 140 && x < 186 && y < 162) return std::uint8_t(192 + ((x + y * 5) % 32));  // foam at the foot
+    if (inFoam(x, y)) return std::uint8_t(192 + ((x + y * 5) % 32));
     return std::uint8_t(128 + std::min(63, (y - 150) + grain * 2));
 }
 
 void put32(QByteArray& b, int at, std::uint32_t v)
 {
     for (int k = 0; k < 4; ++k) b[at + k] = char((v >> (8 * k)) & 0xFF);
+}
+
+// Loads the scene, marks the waterfall and its foam as the spin area, paints it in bands two rows
+// high whose colours move downwards as the palette turns, and saves it as a spin bitmap.
+void writeSpinSample(const QString& scene, const QString& target)
+{
+    rv::Feedback quiet;
+    rv::Document doc;
+    rv::LoadPicture(doc, scene, quiet);
+    const int n = doc.SpinColorCount;
+    // From foam white to deep blue and back, so that the turning ramp has no seam.
+    for (int k = 0; k < n; ++k) {
+        const int t = k < n / 2 ? k : n - k;
+        doc.PaletteTable[k] = rgb(225 - 22 * t, 240 - 16 * t, 250 - 8 * t);
+    }
+    for (int y = 0; y < rv::kPictureHeight; ++y)
+        for (int x = 0; x < rv::kPictureWidth; ++x) {
+            if (!inFall(x, y) && !inFoam(x, y)) continue;
+            doc.SpinAreaLayer->setPixel(x, y, true);
+            doc.SpinColorLayers[(n - (y / 2) % n) % n]->setPixel(x, y, true);
+        }
+    rv::SavePicture(doc, scene, target, quiet);
 }
 
 }  // namespace
@@ -84,6 +115,13 @@ int main(int argc, char** argv)
     QFile f(dir + QStringLiteral("/waterfall.bmp"));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(b) != b.size()) {
         std::fprintf(stderr, "make_samples: cannot write %s\n", qPrintable(f.fileName()));
+        return 1;
+    }
+    f.close();
+    try {
+        writeSpinSample(f.fileName(), dir + QStringLiteral("/waterfall-spin.bmp"));
+    } catch (const rv::FileFailure& e) {
+        std::fprintf(stderr, "make_samples: %s\n", qPrintable(e.text()));
         return 1;
     }
     return 0;

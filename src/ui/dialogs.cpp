@@ -1,9 +1,83 @@
 #include "ui/dialogs.h"
 
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QVBoxLayout>
 
 namespace rv::ui {
+
+namespace {
+
+constexpr QSize kPreviewSize(160, 100);
+
+// Starts a file dialog at current: its folder, with its name filled in.
+void startAt(QFileDialog& dialog, const QString& current)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (current.isEmpty()) return;
+    const QFileInfo info(current);
+    dialog.setDirectory(info.absolutePath());
+    dialog.selectFile(info.fileName());
+}
+
+QString chosenFile(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+OpenPictureDialog::OpenPictureDialog(QWidget* parent, const QString& current)
+    : QFileDialog(parent, QStringLiteral("Open")), preview_(new QLabel), size_(new QLabel)
+{
+    setAcceptMode(AcceptOpen);
+    setFileMode(ExistingFile);
+    setNameFilter(QStringLiteral("Bitmaps (*.bmp)"));
+    startAt(*this, current);
+
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    preview_->setFixedSize(kPreviewSize);
+    preview_->setAlignment(Qt::AlignCenter);
+    preview_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    size_->setAlignment(Qt::AlignCenter);
+    column->addWidget(preview_);
+    column->addWidget(size_);
+    column->addStretch(1);
+    // The dialog's own widgets sit in a grid; the preview takes a column of its own on the right.
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addWidget(box, 0, grid->columnCount(), grid->rowCount(), 1);
+    connect(this, &QFileDialog::currentChanged, this, &OpenPictureDialog::showPreview);
+}
+
+void OpenPictureDialog::showPreview(const QString& path)
+{
+    preview_->clear();
+    size_->clear();
+    // Only regular files: reading a pipe or a device would hang the dialog.
+    if (!QFileInfo(path).isFile()) return;
+    QImageReader reader(path);
+    reader.setAllocationLimit(64);
+    QImage image;
+    if (!reader.read(&image)) return;
+    preview_->setPixmap(QPixmap::fromImage(image.scaled(kPreviewSize, Qt::KeepAspectRatio, Qt::FastTransformation)));
+    size_->setText(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height()));
+}
+
+SavePictureDialog::SavePictureDialog(QWidget* parent, const QString& current)
+    : QFileDialog(parent, QStringLiteral("Save As"))
+{
+    setAcceptMode(AcceptSave);
+    setFileMode(AnyFile);
+    setNameFilter(QStringLiteral("Bitmap (*.bmp)"));
+    setDefaultSuffix(QString());
+    startAt(*this, current);
+}
 
 void Dialogs::error(QWidget* parent, const QString& text)
 {
@@ -29,12 +103,14 @@ QMessageBox::StandardButton Dialogs::confirm(QWidget* parent, const QString& tex
 
 QString Dialogs::openFileName(QWidget* parent, const QString& current)
 {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), current, QStringLiteral("Bitmaps (*.bmp)"));
+    OpenPictureDialog dialog(parent, current);
+    return chosenFile(dialog);
 }
 
 QString Dialogs::saveFileName(QWidget* parent, const QString& current)
 {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save As"), current, QStringLiteral("Bitmap (*.bmp)"));
+    SavePictureDialog dialog(parent, current);
+    return chosenFile(dialog);
 }
 
 bool Dialogs::chooseFont(QWidget* parent, QFont& font)

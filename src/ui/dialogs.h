@@ -2,13 +2,39 @@
 // Qt's boxes and dialogs; tests put a scripted one in its place.
 #pragma once
 
+#include <QFileDialog>
 #include <QFont>
 #include <QMessageBox>
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 namespace rv::ui {
+
+// The Open dialog: existing bitmaps only ("Bitmaps (*.bmp)", any letter case), with a preview of
+// the selected picture and its size beside the file list.
+class OpenPictureDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    OpenPictureDialog(QWidget* parent, const QString& current);
+    QLabel* previewLabel() const { return preview_; }
+    QLabel* sizeLabel() const { return size_; }
+    // Shows path's picture, or nothing when it is not a picture that can be read.
+    void showPreview(const QString& path);
+
+private:
+    QLabel* preview_;
+    QLabel* size_;
+};
+
+// The Save As dialog: "Bitmap (*.bmp)", asks before replacing an existing file, and takes a typed
+// name exactly as typed (no extension is added).
+class SavePictureDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    SavePictureDialog(QWidget* parent, const QString& current);
+};
 
 class Dialogs {
 public:

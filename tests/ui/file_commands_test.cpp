@@ -1,0 +1,206 @@
+#include "support/ui_fixture.h"
+#include "support/unwritable.h"
+
+#include <QAction>
+#include <QDir>
+#include <QProgressBar>
+#include <QTest>
+
+using namespace rv;
+using namespace rv::test;
+
+namespace {
+
+class FileCommands : public MainWindowTest {
+protected:
+    QString picture;  // the document's file, an ordinary 320x200 picture
+
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        picture = plainPicture(QStringLiteral("Picture.bmp"));
+        form1->LoadPicture(picture);
+        ASSERT_EQ(doc().FileName, picture);
+    }
+
+    // The deferred save has run (Timer2 has ticked).
+    bool saveRan() { return QTest::qWaitFor([this] { return !form1->Timer2->isActive(); }, 5000); }
+    Qt::CursorShape cursor() const { return form1->ShowImage->cursor().shape(); }
+    static qint64 sizeOf(const QString& path) { return QFileInfo(path).size(); }
+};
+
+}  // namespace
+
+TEST_F(FileCommands, SaveWritesOverTheDocumentsFileInTheTimersTick)
+{
+    form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+    const std::function<void()> commands[] = {
+        [this] { form1->Save1->trigger(); },
+        [this] { QTest::mouseClick(form1->SaveB, Qt::LeftButton); },
+        [this] { QTest::keyClick(form1.get(), Qt::Key_S, Qt::ControlModifier); },
+    };
+    for (const auto& command : commands) {
+        plainPicture(QStringLiteral("Picture.bmp"));  // the file as it was before any save
+        doc().PictureChanged = true;
+        command();
+        // Nothing is written inside the command: the hourglass shows until the tick.
+        EXPECT_TRUE(form1->Timer2->isActive());
+        EXPECT_EQ(cursor(), Qt::WaitCursor);
+        EXPECT_EQ(sizeOf(picture), 65078);
+        ASSERT_TRUE(saveRan());
+        EXPECT_EQ(sizeOf(picture), 129078);
+        EXPECT_EQ(doc().FileName, picture);
+        EXPECT_FALSE(doc().PictureChanged);
+        EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue (Picture.bmp)"));
+        EXPECT_EQ(cursor(), Qt::CrossCursor);
+        EXPECT_FALSE(form1->ProgressBar1->isVisible());
+    }
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
+TEST_F(FileCommands, SaveAsWritesUnderExactlyTheTypedName)
+{
+    const QString renamed = dir.filePath(QStringLiteral("renamed"));
+    dialogs->saveAnswers = {renamed};
+    form1->SaveAs1Click();
+    EXPECT_EQ(cursor(), Qt::WaitCursor);
+    ASSERT_TRUE(saveRan());
+    EXPECT_EQ(sizeOf(renamed), 129078);
+    EXPECT_EQ(sizeOf(picture), 65078);
+    EXPECT_EQ(doc().FileName, renamed);
+    EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue (renamed)"));
+
+    // A later Save writes to the new name and takes its header from it.
+    QByteArray bytes = readFile(renamed);
+    bytes.replace(6, 4, "abcd");
+    writeFile(renamed, bytes);
+    form1->Save1Click();
+    ASSERT_TRUE(saveRan());
+    EXPECT_EQ(readFile(renamed).mid(6, 4), QByteArray("abcd"));
+
+    // Cancelled: nothing is armed.
+    form1->SaveAs1Click();
+    EXPECT_FALSE(form1->Timer2->isActive());
+    EXPECT_EQ(cursor(), Qt::CrossCursor);
+}
+
+TEST_F(FileCommands, SecondCommandBeforeTheTickChangesOnlyTheName)
+{
+    const QString other = dir.filePath(QStringLiteral("other.bmp"));
+    dialogs->saveAnswers = {other};
+    form1->Save1Click();
+    form1->SaveAs1Click();
+    ASSERT_TRUE(saveRan());
+    EXPECT_EQ(sizeOf(other), 129078);
+    EXPECT_EQ(sizeOf(picture), 65078);
+    EXPECT_EQ(doc().FileName, other);
+}
+
+TEST_F(FileCommands, OpenAsksFirstWhenThePictureHasChanged)
+{
+    struct Case {
+        bool changed;
+        QMessageBox::StandardButton answer;
+        bool asked, opened, saved;
+    };
+    for (const Case c :
+         {Case{false, QMessageBox::Cancel, false, true, false}, Case{true, QMessageBox::Cancel, true, false, false},
+          Case{true, QMessageBox::No, true, true, false}, Case{true, QMessageBox::Yes, true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "changed " << c.changed << " answer " << c.answer);
+        plainPicture(QStringLiteral("Picture.bmp"));  // the file as it was before any save
+        form1->LoadPicture(picture);
+        const QString chosen = plainPicture(QStringLiteral("chosen.bmp"));
+        doc().PictureChanged = c.changed;
+        dialogs->shown.clear();
+        dialogs->openAnswers = {chosen};
+        dialogs->confirmAnswers = {c.answer};
+        form1->Open1Click();
+        if (c.asked) {
+            ASSERT_EQ(dialogs->shown.size(), 1u);
+            EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Confirm"));
+            EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("Picture has changed. Do you want to save it now?"));
+        } else {
+            EXPECT_TRUE(dialogs->shown.empty());
+        }
+        if (c.saved) {
+            // Yes: the save and then the open wait for the tick.
+            EXPECT_TRUE(doc().OpenAfterSave);
+            EXPECT_EQ(doc().FileName, picture);
+            ASSERT_TRUE(saveRan());
+        }
+        EXPECT_EQ(doc().FileName, c.opened ? chosen : picture);
+        EXPECT_EQ(doc().PictureChanged, !c.opened);
+        EXPECT_EQ(sizeOf(picture), c.saved ? 129078 : 65078);
+        EXPECT_FALSE(doc().OpenAfterSave);
+        EXPECT_FALSE(form1->Timer2->isActive());
+    }
+    // Cancelling the file dialog does nothing at all.
+    dialogs->shown.clear();
+    form1->Open1Click();
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
+TEST_F(FileCommands, FailedSaveIsReportedAndChangesNothing)
+{
+    // A folder in the way of Save As, the document's own file read-only for Save, and the same
+    // failure in Open's Yes branch, which then opens nothing.
+    const QString folder = dir.filePath(QStringLiteral("folder.bmp"));
+    QDir().mkpath(folder);
+    const QString chosen = plainPicture(QStringLiteral("chosen.bmp"));
+    struct Command {
+        std::function<void()> run;
+        std::size_t boxes;  // the error box, after the question for Open
+    };
+    const Command commands[] = {
+        {[&] {
+             dialogs->saveAnswers = {folder};
+             form1->SaveAs1Click();
+         },
+         1},
+        {[&] { form1->Save1Click(); }, 1},
+        {[&] {
+             dialogs->openAnswers = {chosen};
+             dialogs->confirmAnswers = {QMessageBox::Yes};
+             form1->Open1Click();
+         },
+         2},
+    };
+    const QByteArray before = readFile(picture);
+    if (!makeReadOnly(picture)) GTEST_SKIP() << "cannot make a file read-only for root here";
+    for (const Command& command : commands) {
+        doc().PictureChanged = true;
+        dialogs->shown.clear();
+        command.run();
+        ASSERT_TRUE(saveRan());
+        ASSERT_EQ(dialogs->shown.size(), command.boxes);
+        EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Rotavue"));
+        EXPECT_EQ(dialogs->shown.back().text, QStringLiteral("File access denied."));
+        EXPECT_EQ(doc().FileName, picture);
+        EXPECT_TRUE(doc().PictureChanged);
+        EXPECT_FALSE(doc().OpenAfterSave);
+        EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue (Picture.bmp)"));
+        EXPECT_EQ(cursor(), Qt::CrossCursor);
+        EXPECT_FALSE(form1->ProgressBar1->isVisible());
+        EXPECT_TRUE(readFile(picture) == before);
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+    }
+    makeReadOnly(picture, false);
+
+    // The program goes on: a save to a good place works.
+    const QString good = dir.filePath(QStringLiteral("good.bmp"));
+    dialogs->saveAnswers = {good};
+    form1->SaveAs1Click();
+    ASSERT_TRUE(saveRan());
+    EXPECT_EQ(sizeOf(good), 129078);
+    EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue (good.bmp)"));
+}
+
+TEST_F(FileCommands, ExitClosesWithoutAsking)
+{
+    doc().PictureChanged = true;
+    form1->Exit1->trigger();
+    EXPECT_FALSE(form1->isVisible());
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_EQ(sizeOf(picture), 65078);
+}
