@@ -10,13 +10,21 @@
 
 using namespace rv;
 
+namespace {
+
+// Where a file dialog starts: its remembered name, or while it has none the folder of the picture
+// on screen.
+QString dialogStart(const QString& remembered, const Document& doc)
+{
+    if (!remembered.isEmpty() || !doc.loaded()) return remembered;
+    return QFileInfo(doc.FileName).absolutePath() + QLatin1Char('/');
+}
+
+}  // namespace
+
 void TForm1::Open1Click()
 {
-    // Until a file has been chosen, the dialog starts in the folder of the picture on screen.
-    const QString start = openDialogFileName.isEmpty() && doc.loaded()
-                              ? QFileInfo(doc.FileName).absolutePath() + QLatin1Char('/')
-                              : openDialogFileName;
-    const QString chosen = dialogs->openFileName(this, start);
+    const QString chosen = dialogs->openFileName(this, dialogStart(openDialogFileName, doc));
     if (chosen.isEmpty()) return;
     openDialogFileName = chosen;
     if (!doc.PictureChanged) {
@@ -46,7 +54,7 @@ void TForm1::Save1Click()
 void TForm1::SaveAs1Click()
 {
     if (!doc.loaded()) return;
-    const QString chosen = dialogs->saveFileName(this, saveDialogFileName);
+    const QString chosen = dialogs->saveFileName(this, dialogStart(saveDialogFileName, doc));
     if (chosen.isEmpty()) return;
     saveDialogFileName = chosen;
     armDeferredSave();

@@ -204,3 +204,41 @@ TEST_F(FileCommands, ExitClosesWithoutAsking)
     EXPECT_TRUE(dialogs->shown.empty());
     EXPECT_EQ(sizeOf(picture), 65078);
 }
+
+namespace {
+
+// Scripted dialogs that also note where each file dialog started.
+class StartRecordingDialogs : public ScriptedDialogs {
+public:
+    QStringList starts;
+    QString openFileName(QWidget* parent, const QString& current) override
+    {
+        starts << current;
+        return ScriptedDialogs::openFileName(parent, current);
+    }
+    QString saveFileName(QWidget* parent, const QString& current) override
+    {
+        starts << current;
+        return ScriptedDialogs::saveFileName(parent, current);
+    }
+};
+
+}  // namespace
+
+TEST_F(FileCommands, FileDialogsStartInThePicturesFolderUntilTheyRememberAName)
+{
+    auto recording = std::make_unique<StartRecordingDialogs>();
+    StartRecordingDialogs* script = recording.get();
+    form1->setDialogProvider(std::move(recording));
+    const QString chosen = plainPicture(QStringLiteral("chosen.bmp"));
+    const QString renamed = dir.filePath(QStringLiteral("renamed.bmp"));
+    script->openAnswers = {chosen};
+    script->saveAnswers = {renamed};
+    form1->Open1Click();   // nothing remembered yet: the folder
+    form1->Open1Click();   // the file chosen last time
+    form1->SaveAs1Click(); // nothing remembered yet: the folder
+    ASSERT_TRUE(saveRan());
+    form1->SaveAs1Click(); // the name saved to last time
+    EXPECT_EQ(script->starts,
+              QStringList({dir.path() + QLatin1Char('/'), chosen, dir.path() + QLatin1Char('/'), renamed}));
+}
