@@ -53,23 +53,23 @@ void encodeRow(const std::vector<std::uint8_t>& row, QByteArray& out)
     }
 }
 
-// An RLE8 file of the spec's size. skipRows > 0 moves past that many rows with a delta escape
-// after the first row, as some writers do for blank areas.
-QByteArray rle8(BmpSpec spec, int skipRows)
+// The file makeBmp(bmp) writes, its pixels compressed with RLE8. skipRows > 0 moves past that many
+// rows with a delta escape after the first row, as some writers do for blank areas.
+QByteArray rle8(const BmpSpec& bmp, int skipRows)
 {
-    const QByteArray plain = makeBmp(spec);
+    const QByteArray plain = makeBmp(bmp);
     const int dataAt = int(std::uint8_t(plain[10])) | (int(std::uint8_t(plain[11])) << 8);
     QByteArray data;
-    for (int row = 0; row < spec.height; ++row) {
+    for (int row = 0; row < bmp.height; ++row) {
         if (row == 1 && skipRows > 0) {
             data.append(char(0)).append(char(2)).append(char(0)).append(char(skipRows));
             row += skipRows - 1;
             data.append(char(0)).append(char(0));
             continue;
         }
-        std::vector<std::uint8_t> pixels(std::size_t(spec.width));
-        for (int x = 0; x < spec.width; ++x)
-            pixels[std::size_t(x)] = spec.pixel(x, row);
+        std::vector<std::uint8_t> pixels(std::size_t(bmp.width));
+        for (int x = 0; x < bmp.width; ++x)
+            pixels[std::size_t(x)] = bmp.pixel(x, row);
         encodeRow(pixels, data);
         data.append(char(0)).append(char(0)); // end of line
     }

@@ -11,15 +11,13 @@ using namespace rv::test;
 namespace {
 
 // The header and palette of an 8-bit file stating width x height, without any pixel data.
-QByteArray headerOnly(int width, int height, std::uint32_t headerSize = 40)
+QByteArray headerOnly(int width, int height, std::uint32_t headerSize)
 {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.headerSize = headerSize;
-    BmpSpec empty = spec;
-    empty.height = 0;
-    QByteArray bytes = makeBmp(empty);
+    BmpSpec layout;
+    layout.width = width;
+    layout.height = 0;  // no rows written; the stated height is set below
+    layout.headerSize = headerSize;
+    QByteArray bytes = makeBmp(layout);
     for (int i = 0; i < 4; ++i) bytes[22 + i] = char((std::uint32_t(height) >> (8 * i)) & 0xFF);
     return bytes;
 }
