@@ -132,8 +132,14 @@ BitmapFile readWithDecoder(const QByteArray& bytes)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "BMP");
     reader.setAutoTransform(false);
-    reader.setAllocationLimit(64);  // megabytes: a picture of our size needs a fraction of one
+    reader.setAllocationLimit(1);  // megabytes: 320x400 at 32 bits a pixel is half of one
     if (bytes.size() < 54 || !bytes.startsWith("BM")) throw PlatformError(kNotValidMessage);
+    // A header that states another size is refused before the decoder allocates and clears an image
+    // of whatever size the file claims. (A top-down file states a negative height; the allocation
+    // limit bounds that one.)
+    const QSize stated = reader.size();
+    if (stated.isValid() && (stated.width() != kPictureWidth || (stated.height() != 200 && stated.height() != 400)))
+        throw RejectedFile(kSizeMessage);
     QImage image;
     if (!reader.read(&image) || image.isNull()) throw PlatformError(kNotValidMessage);
     if (image.width() != kPictureWidth || (image.height() != 200 && image.height() != 400) || byteAt(bytes, 28) != 8)

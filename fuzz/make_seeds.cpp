@@ -1,0 +1,169 @@
+// Writes the fuzzer's seed corpus: small bitmap files of every kind the loader meets, good and bad,
+// made with the test fixtures.
+//   make_fuzz_seeds OUTPUT_DIR
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <cstdio>
+#include <vector>
+
+using namespace rv::test;
+
+namespace {
+
+void put32(QByteArray& b, int at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+// Pixels with runs, so that compressed files stay small: bands 16 wide, 8 rows high.
+std::uint8_t bands(int x, int row)
+{
+    return std::uint8_t((x / 16 + row / 8) * 37 & 0xFF);
+}
+
+// One row in RLE8: runs of equal bytes as (count, index); stretches of differing bytes in absolute
+// mode (0, count, bytes, padded to an even length) when 3 or longer.
+void encodeRow(const std::vector<std::uint8_t>& row, QByteArray& out)
+{
+    std::size_t x = 0;
+    while (x < row.size()) {
+        std::size_t run = 1;
+        while (x + run < row.size() && run < 255 && row[x + run] == row[x])
+            ++run;
+        if (run >= 2) {
+            out.append(char(run)).append(char(row[x]));
+            x += run;
+            continue;
+        }
+        std::size_t lit = 1;
+        while (x + lit < row.size() && lit < 255 && (x + lit + 1 >= row.size() || row[x + lit] != row[x + lit + 1]))
+            ++lit;
+        if (lit < 3) {
+            out.append(char(1)).append(char(row[x]));
+            ++x;
+            continue;
+        }
+        out.append(char(0)).append(char(lit));
+        for (std::size_t i = 0; i < lit; ++i)
+            out.append(char(row[x + i]));
+        if (lit % 2) out.append(char(0));
+        x += lit;
+    }
+}
+
+// The file makeBmp(bmp) writes, its pixels compressed with RLE8. skipRows > 0 moves past that many
+// rows with a delta escape after the first row, as some writers do for blank areas.
+QByteArray rle8(const BmpSpec& bmp, int skipRows)
+{
+    const QByteArray plain = makeBmp(bmp);
+    const int dataAt = int(std::uint8_t(plain[10])) | (int(std::uint8_t(plain[11])) << 8);
+    QByteArray data;
+    for (int row = 0; row < bmp.height; ++row) {
+        if (row == 1 && skipRows > 0) {
+            data.append(char(0)).append(char(2)).append(char(0)).append(char(skipRows));
+            row += skipRows - 1;
+            data.append(char(0)).append(char(0));
+            continue;
+        }
+        std::vector<std::uint8_t> pixels(std::size_t(bmp.width));
+        for (int x = 0; x < bmp.width; ++x)
+            pixels[std::size_t(x)] = bmp.pixel(x, row);
+        encodeRow(pixels, data);
+        data.append(char(0)).append(char(0)); // end of line
+    }
+    data.append(char(0)).append(char(1)); // end of bitmap
+    QByteArray b = plain.left(dataAt) + data;
+    put32(b, 2, std::uint32_t(b.size()));
+    put32(b, 30, 1);
+    put32(b, 34, std::uint32_t(data.size()));
+    return b;
+}
+
+// The old 12-byte core header: 16-bit width and height, 3-byte palette entries.
+QByteArray coreHeader()
+{
+    const int dataAt = 14 + 12 + 3 * 256;
+    QByteArray b(dataAt + 320 * 200, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(b, 2, std::uint32_t(b.size()));
+    put32(b, 10, std::uint32_t(dataAt));
+    put32(b, 14, 12);
+    b[18] = char(320 & 0xFF);
+    b[19] = char(320 >> 8);
+    b[20] = char(200);
+    b[22] = 1;
+    b[24] = 8;
+    for (int i = 0; i < 256; ++i)
+        b[26 + 3 * i] = b[27 + 3 * i] = b[28 + 3 * i] = char(i);
+    for (int i = 0; i < 320 * 200; ++i)
+        b[dataAt + i] = char(bands(i % 320, i / 320));
+    return b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_fuzz_seeds OUTPUT_DIR\n");
+        return 2;
+    }
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(dir);
+
+    BmpSpec plain;
+    plain.palette = testPalette();
+    plain.pixel = bands;
+    auto with = [&](auto change) {
+        BmpSpec s = plain;
+        change(s);
+        return makeBmp(s);
+    };
+    auto spinPixels = [](int n) {
+        return [n](int x, int y) { return std::uint8_t((x + y) % 3 ? (x * 5 + y) % (256 - n) : 256 - n + x % n); };
+    };
+    BmpSpec tall = plain;
+    tall.height = 400;
+
+    const std::pair<const char*, QByteArray> seeds[] = {
+        {"plain.bmp", makeBmp(plain)},
+        {"tall.bmp", makeBmp(tall)},
+        {"spin1.bmp", makeSpinBmp(1, 200, spinPixels(1))},
+        {"spin16.bmp", makeSpinBmp(16, 200, spinPixels(16))},
+        {"spin32_tall.bmp", makeSpinBmp(32, 400, spinPixels(32))},
+        {"palette236.bmp", with([](BmpSpec& s) {
+             s.clrUsed = 236;
+             s.clrImportant = 240;
+         })},
+        {"important200.bmp", with([](BmpSpec& s) { s.clrImportant = 200; })},
+        {"topdown.bmp", with([](BmpSpec& s) { s.height = -200; })},
+        {"header108.bmp", with([](BmpSpec& s) { s.headerSize = 108; })},
+        {"header124_gap.bmp", with([](BmpSpec& s) {
+             s.headerSize = 124;
+             s.extraGap = 32;
+         })},
+        {"deep24.bmp", with([](BmpSpec& s) { s.bitCount = 24; })},
+        {"high240.bmp", with([](BmpSpec& s) { s.height = 240; })},
+        {"rle8.bmp", rle8(plain, 0)},
+        {"rle8_tall_delta.bmp", rle8(tall, 20)},
+        {"rle8_spin.bmp", rle8(
+                              [] {
+                                  BmpSpec s;
+                                  s.clrImportant = 240;
+                                  s.pixel = [](int x, int r) {
+                                      return std::uint8_t(x < 160 ? 240 + r % 16 : bands(x, r));
+                                  };
+                                  return s;
+                              }(),
+                              0)},
+        {"core12.bmp", coreHeader()},
+        {"cut.bmp", makeBmp(plain).left(3000)},
+    };
+    for (const auto& [name, bytes] : seeds)
+        writeFile(dir + QLatin1Char('/') + QLatin1String(name), bytes);
+    std::printf("%zu seeds in %s\n", std::size(seeds), argv[1]);
+    return 0;
+}
