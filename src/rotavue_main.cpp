@@ -349,7 +349,12 @@ void TForm1::FormClose()
         CancelText();
         if (form3) form3->close();
     }
-    if (doc.loaded()) doc.releaseLayers();
+    if (doc.loaded()) {
+        doc.releaseLayers();
+        // No document any more: every handler that may still run (a redraw, a pointer event, a
+        // timer tick) finds none and returns.
+        doc.FileName.clear();
+    }
 }
 
 void TForm1::About1Click()
