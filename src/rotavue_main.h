@@ -211,7 +211,6 @@ private:
     void releaseTool(bool shift);
     void moveRubberBand(bool shift);
     void setDragEnd(bool shift);
-    void showPictureRect(const QRect& pictureRect);  // repaints the view's rectangle on screen
     void startText();
     void closeTextInput();
     QObject* pictureEvents = nullptr;
