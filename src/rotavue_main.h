@@ -227,7 +227,6 @@ private:
     QPoint brushPoint;   // where the brush stroke in progress last painted
     QImage paletteStrip; // PaletteImage's picture
     QImage pictureGrid;  // BMPPalette's picture
-    friend class ColoringWindowAccess;  // the window tests of the colouring tools
 
     // ---- Saving and file commands (private) ----
 
