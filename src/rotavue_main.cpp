@@ -349,7 +349,12 @@ void TForm1::FormClose()
         CancelText();
         if (form3) form3->close();
     }
-    if (doc.loaded()) doc.releaseLayers();
+    if (doc.loaded()) {
+        doc.releaseLayers();
+        // No document any more: every handler that may still run (a redraw, a pointer event, a
+        // timer tick) finds none and returns.
+        doc.FileName.clear();
+    }
 }
 
 void TForm1::About1Click()
@@ -406,14 +411,9 @@ void TForm1::RedrawView(int x, int y, int width, int height)
 {
     if (!doc.loaded()) return;
     rv::RedrawView(doc, view, viewOptions(), x, y, width, height);
-    if (x <= 0 && y <= 0 && x + width >= 320 && y + height >= 200) {
-        ShowImage->update();
-    } else {
-        // Only the screen area of the recomposed rectangle (and the text frame, drawn whole).
-        const double sx = ShowImage->width() / 320.0, sy = ShowImage->height() / 200.0;
-        ShowImage->update(QRectF((x - 1) * sx, (y - 1) * sy, (width + 2) * sx, (height + 2) * sy).toAlignedRect());
-        if (doc.TextPending) ShowImage->update();
-    }
+    // Only the screen area of the recomposed rectangle, and the text frame, which is drawn whole.
+    if (doc.TextPending) ShowImage->update();
+    else ShowImage->updateImageRect(QRect(x, y, width, height));
 }
 
 // ---- Feedback ----

@@ -211,7 +211,6 @@ private:
     void releaseTool(bool shift);
     void moveRubberBand(bool shift);
     void setDragEnd(bool shift);
-    void showPictureRect(const QRect& pictureRect);  // repaints the view's rectangle on screen
     void startText();
     void closeTextInput();
     QObject* pictureEvents = nullptr;
@@ -228,7 +227,6 @@ private:
     QPoint brushPoint;   // where the brush stroke in progress last painted
     QImage paletteStrip; // PaletteImage's picture
     QImage pictureGrid;  // BMPPalette's picture
-    friend class ColoringWindowAccess;  // the window tests of the colouring tools
 
     // ---- Saving and file commands (private) ----
     // SavePicture that tells whether the file was written; a failure has been reported and the

@@ -69,9 +69,9 @@ void TForm1::pressTool()
         return;
     }
     switch (doc.ToolCode) {
-    case 2: showPictureRect(SprayDots(doc, view, p, sprayRandom)); break;
+    case 2: ShowImage->updateImageRect(SprayDots(doc, view, p, sprayRandom)); break;
     case 4:
-        showPictureRect(FreeHandDot(doc, view, p));
+        ShowImage->updateImageRect(FreeHandDot(doc, view, p));
         freeHandPoint = p;
         break;
     case 14: ColoringPress(); break;
@@ -93,9 +93,9 @@ void TForm1::moveTool(bool shift)
         return;
     }
     switch (doc.ToolCode) {
-    case 2: showPictureRect(SprayDots(doc, view, p, sprayRandom)); break;
+    case 2: ShowImage->updateImageRect(SprayDots(doc, view, p, sprayRandom)); break;
     case 4:
-        showPictureRect(FreeHandSegment(doc, view, freeHandPoint, p));
+        ShowImage->updateImageRect(FreeHandSegment(doc, view, freeHandPoint, p));
         freeHandPoint = p;
         break;
     case 14: ColoringMove(); break;
@@ -129,7 +129,7 @@ void TForm1::moveRubberBand(bool shift)
     const QRect old = bandRect(doc);
     RedrawView(old.x(), old.y(), old.width(), old.height());
     setDragEnd(shift);
-    showPictureRect(DrawRubberBand(doc, *dragShape(doc.ToolCode), view));
+    ShowImage->updateImageRect(DrawRubberBand(doc, *dragShape(doc.ToolCode), view));
 }
 
 void TForm1::setDragEnd(bool shift)
@@ -138,10 +138,4 @@ void TForm1::setDragEnd(bool shift)
     const QPoint end = shift ? ConstrainEnd(*dragShape(doc.ToolCode), QPoint(doc.AnchorX, doc.AnchorY), p) : p;
     doc.DragEndX = end.x();
     doc.DragEndY = end.y();
-}
-
-void TForm1::showPictureRect(const QRect& r)
-{
-    const double sx = ShowImage->width() / double(kPictureWidth), sy = ShowImage->height() / double(kPictureHeight);
-    ShowImage->update(QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy).toAlignedRect().adjusted(-1, -1, 1, 1));
 }

@@ -7,7 +7,6 @@ namespace rv {
 void BuildSpinFrame(const Document& doc, int phase, LayerBitmap& frame)
 {
     const int n = doc.SpinColorCount;
-    frame.fill(kWhite);
     std::uint32_t* px = frame.scanLine(0);  // rows are contiguous: pixel p = y * 320 + x
     for (int i = 0; i < n; ++i) {
         const std::uint32_t color = doc.spinColor((i + phase) % n) | 0xFF000000u;
@@ -42,6 +41,7 @@ void RebuildColorLayers(Document& doc, int index)
             for (int w = 0; w < MaskBitmap::kWordCount; ++w) layer[w] &= ~painted[w];
         }
     }
+    doc.SpinFrames[0]->fill(kWhite);
     BuildSpinFrame(doc, 0, *doc.SpinFrames[0]);
 }
 

@@ -16,8 +16,8 @@ void RebuildColorLayers(Document& doc, int index);
 // Layer 0 becomes the spin area less every pixel that layers 1..N-1 hold.
 void RefillFirstColorLayer(Document& doc);
 
-// frame := for each pixel the And of the colours of the layers white there, white where none is;
-// layer i takes the colour of slot (i + phase) mod N.
+// On a white frame (as a new LayerBitmap is): each pixel becomes the And of the colours of the
+// layers white there and stays white where none is; layer i takes the colour of slot (i + phase) mod N.
 void BuildSpinFrame(const Document& doc, int phase, LayerBitmap& frame);
 
 }  // namespace rv

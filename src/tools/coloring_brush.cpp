@@ -1,7 +1,7 @@
 #include "tools/coloring_brush.h"
 
 #include "document/color_layers.h"
-#include "tools/coloring_shapes.h"
+#include "tools/shapes.h"
 
 namespace rv {
 
@@ -16,8 +16,8 @@ void BrushPress(Document& doc, LayerBitmap& view, QPoint& current)
     current = QPoint(doc.PointerX, doc.PointerY);
     const int k = BrushColor(doc);
     if (k < 0) return;
-    PaintDisc(*doc.SpinColorLayers[k], current, doc.ToolSize);
-    PaintDisc(view, current, doc.ToolSize, doc.spinColor(k));
+    drawDisc(*doc.SpinColorLayers[k], true, current, doc.ToolSize);
+    drawDisc(view, doc.spinColor(k), current, doc.ToolSize);
 }
 
 void BrushMove(Document& doc, LayerBitmap& view, QPoint& current)
@@ -26,8 +26,8 @@ void BrushMove(Document& doc, LayerBitmap& view, QPoint& current)
     current = QPoint(doc.PointerX, doc.PointerY);
     const int k = BrushColor(doc);
     if (k < 0) return;
-    PaintSegment(*doc.SpinColorLayers[k], from, current, doc.ToolSize);
-    PaintSegment(view, from, current, doc.ToolSize, doc.spinColor(k));
+    drawSegment(*doc.SpinColorLayers[k], true, from, current, doc.ToolSize);
+    drawSegment(view, doc.spinColor(k), from, current, doc.ToolSize);
 }
 
 void BrushRelease(Document& doc)

@@ -1,7 +1,8 @@
 #include "tools/coloring_gradients.h"
 
 #include "document/color_layers.h"
-#include "tools/coloring_shapes.h"
+#include "tools/paint_band.h"
+#include "tools/shapes.h"
 
 #include <cstdlib>
 
@@ -68,7 +69,7 @@ void CircularGradate(Document& doc, Feedback& feedback)
     // From the outside in: End's ring first, Begin's disc last.
     paintSteps(
         doc, feedback,
-        [&](int j, MaskBitmap& layer) { PaintEllipse(layer, anchor + j * inset, last - j * inset); },
+        [&](int j, MaskBitmap& layer) { drawFilledEllipse(layer, true, anchor + j * inset, last - j * inset); },
         end, begin < end ? -1 : 1);
 }
 

@@ -3,6 +3,7 @@
 #include "tools/shapes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 namespace rv {
@@ -29,19 +30,20 @@ QRect DrawRubberBand(const Document& doc, DragShape shape, LayerBitmap& view)
 {
     const QRect r = bandRect(doc).intersected(view.rect());
     if (r.isEmpty()) return r;
-    // The band is drawn white on black into a scratch raster of the rectangle first, so that a pixel
-    // covered by both the outline and the inside of the ellipse is still inverted only once. The
-    // scratch is 32-bit RGB, the format QPainter fills fastest.
-    QImage band(r.size(), QImage::Format_RGB32);
-    band.fill(Qt::black);
-    const QPoint anchor = QPoint(doc.AnchorX, doc.AnchorY) - r.topLeft();
-    const QPoint end = QPoint(doc.DragEndX, doc.DragEndY) - r.topLeft();
-    if (shape == DragShape::Line) drawSegment(band, kWhite, anchor, end, doc.ToolSize);
-    else drawFilledEllipse(band, kWhite, anchor, end);
-    for (int j = 0; j < r.height(); ++j) {
-        const auto* cover = reinterpret_cast<const std::uint32_t*>(band.constScanLine(j));
-        std::uint32_t* d = view.scanLine(r.top() + j) + r.left();
-        for (int i = 0; i < r.width(); ++i) d[i] ^= cover[i] & kWhite;
+    // The band is drawn white into a black scratch mask first, so that a pixel covered by both the
+    // outline and the inside of the ellipse is still inverted only once.
+    MaskBitmap band;
+    band.fill(false);
+    const QPoint anchor(doc.AnchorX, doc.AnchorY), end(doc.DragEndX, doc.DragEndY);
+    if (shape == DragShape::Line) drawSegment(band, true, anchor, end, doc.ToolSize);
+    else drawFilledEllipse(band, true, anchor, end);
+    // Every band pixel lies within r: only its rows are visited, and in them only the white bits.
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const std::uint64_t* words = band.words() + y * MaskBitmap::kWordsPerRow;
+        std::uint32_t* row = view.scanLine(y);
+        for (int w = 0; w < MaskBitmap::kWordsPerRow; ++w)
+            for (std::uint64_t bits = words[w]; bits; bits &= bits - 1)
+                row[64 * w + std::countr_zero(bits)] ^= kWhite;
     }
     return r;
 }

@@ -8,8 +8,6 @@
 namespace rv {
 
 namespace {
-ColorValue layerColor(const SpinInk& ink) { return ink.white ? kWhite : kBlack; }
-
 // The square of side `size` centred on `at` (the area a dot or spray of that size can touch).
 QRect squareAround(QPoint at, int size) { return QRect(at.x() - size / 2, at.y() - size / 2, size, size); }
 }  // namespace
@@ -38,22 +36,22 @@ QRect SprayDots(Document& doc, LayerBitmap& view, QPoint at, std::mt19937& rando
 QRect FreeHandDot(Document& doc, LayerBitmap& view, QPoint at)
 {
     const SpinInk ink = spinInk(doc);
-    drawDot(doc.SpinAreaLayer->image(), layerColor(ink), at, doc.ToolSize);
-    drawDot(view.image(), ink.feedback, at, doc.ToolSize);
+    drawDisc(*doc.SpinAreaLayer, ink.white, at, doc.ToolSize);
+    drawDisc(view, ink.feedback, at, doc.ToolSize);
     return squareAround(at, doc.ToolSize);
 }
 
 QRect FreeHandSegment(Document& doc, LayerBitmap& view, QPoint from, QPoint to)
 {
     const SpinInk ink = spinInk(doc);
-    drawSegment(doc.SpinAreaLayer->image(), layerColor(ink), from, to, doc.ToolSize);
-    drawSegment(view.image(), ink.feedback, from, to, doc.ToolSize);
+    drawSegment(*doc.SpinAreaLayer, ink.white, from, to, doc.ToolSize);
+    drawSegment(view, ink.feedback, from, to, doc.ToolSize);
     return squareAround(from, doc.ToolSize + 2) | squareAround(to, doc.ToolSize + 2);
 }
 
 void DrawSpinAreaLine(Document& doc)
 {
-    drawSegment(doc.SpinAreaLayer->image(), layerColor(spinInk(doc)), QPoint(doc.AnchorX, doc.AnchorY),
+    drawSegment(*doc.SpinAreaLayer, spinInk(doc).white, QPoint(doc.AnchorX, doc.AnchorY),
                 QPoint(doc.DragEndX, doc.DragEndY), doc.ToolSize);
 }
 

@@ -59,6 +59,31 @@ void ImageControl::setImage(const QImage* image)
     update();
 }
 
+namespace {
+// The first control pixel (of a control controlExtent wide) that shows raster pixel `first` or one
+// after it: the inverse of stretchSource, ceil(first * controlExtent / sourceExtent).
+int firstShowing(int first, int sourceExtent, int controlExtent)
+{
+    return int((std::int64_t(first) * controlExtent + sourceExtent - 1) / sourceExtent);
+}
+}  // namespace
+
+QRect ImageControl::shownRect(const QRect& r) const
+{
+    if (!image_ || image_->isNull()) return QRect();
+    const QRect part = r & image_->rect();
+    if (part.isEmpty()) return QRect();
+    const int w = image_->width(), h = image_->height();
+    return QRect(QPoint(firstShowing(part.left(), w, width()), firstShowing(part.top(), h, height())),
+                 QPoint(firstShowing(part.right() + 1, w, width()) - 1, firstShowing(part.bottom() + 1, h, height()) - 1));
+}
+
+void ImageControl::updateImageRect(const QRect& r)
+{
+    const QRect shown = shownRect(r);
+    if (!shown.isEmpty()) update(shown);
+}
+
 void ImageControl::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);

@@ -35,6 +35,12 @@ public:
     void setImage(const QImage* image);
     const QImage* image() const { return image_; }
 
+    // The control pixels that show the raster's rectangle r (clipped to the raster): exactly those
+    // whose raster pixel lies in r. Empty without a raster.
+    QRect shownRect(const QRect& r) const;
+    // Repaints only what shows the raster's rectangle r, after the raster changed there.
+    void updateImageRect(const QRect& r);
+
 signals:
     void mousePressed(QMouseEvent* event);
     void mouseMoved(QMouseEvent* event);

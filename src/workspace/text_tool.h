@@ -10,7 +10,8 @@
 
 namespace rv {
 
-// The picture's hint while a text is pending, and the Text tool's own hint.
+// The picture's hint while a text is pending, and the Text tool's own hint; the picture-hint table
+// of the tool modes gives these for the Text tool too.
 inline const QString kTextPlacementHint = QStringLiteral("|Click on image to set text position.");
 inline const QString kTextToolHint = QStringLiteral("|Left click to write text with spin color or right click for clear color.");
 

@@ -1,5 +1,7 @@
 #include "workspace/tool_modes.h"
 
+#include "workspace/text_tool.h"
+
 #include <array>
 
 namespace rv {
@@ -27,9 +29,9 @@ bool toolHasSize(std::uint32_t toolCode)
 
 QString pictureHint(std::uint32_t toolCode, bool textPending)
 {
-    if (textPending) return QStringLiteral("|Click on image to set text position.");
+    if (textPending) return kTextPlacementHint;
     switch (toolCode) {
-    case 0: return QStringLiteral("|Left click to write text with spin color or right click for clear color.");
+    case 0: return kTextToolHint;
     case 1: return QStringLiteral("|Left click to fill area with color or right click to unfill.");
     case 2: return QStringLiteral("|Left click to spray spin color or right click to spray clear color.");
     case 3:

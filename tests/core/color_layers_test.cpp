@@ -134,6 +134,7 @@ TEST(ColorLayers, LayersAreClippedToTheSpinArea)
         doc.SpinAreaLayer->fillRect(QRect(0, 0, 50, 50), true);
         doc.SpinColorLayers[3]->setPixel(10, 10, true);
         doc.SpinColorLayers[3]->setPixel(200, 100, true);
+        doc.SpinFrames[0]->fill(0x123456);  // a stale preview: the rebuild starts afresh
         RebuildColorLayers(doc, index);
         EXPECT_TRUE(doc.SpinColorLayers[3]->isWhite(10, 10));
         EXPECT_FALSE(doc.SpinColorLayers[3]->isWhite(200, 100));

@@ -2,7 +2,8 @@
 #include "tools/coloring_brush.h"
 #include "tools/coloring_gradients.h"
 #include "tools/coloring_picker.h"
-#include "tools/coloring_shapes.h"
+#include "tools/paint_band.h"
+#include "tools/shapes.h"
 
 #include <QPainter>
 #include <cmath>
@@ -267,13 +268,13 @@ TEST(Ellipse, TouchesEverySideOfItsBoxWithRightAndBottomExclusive)
     for (const Case& c : cases) {
         MaskBitmap mask;
         mask.fill(false);
-        PaintEllipse(mask, c.c1, c.c2);
+        drawFilledEllipse(mask, true, c.c1, c.c2);
         EXPECT_EQ(whiteBounds(mask.image()), c.bounds) << c.c1.x() << "," << c.c1.y() << " " << c.c2.x() << "," << c.c2.y();
     }
     // Filled, and symmetric in its box.
     MaskBitmap mask;
     mask.fill(false);
-    PaintEllipse(mask, {100, 50}, {160, 110});
+    drawFilledEllipse(mask, true, {100, 50}, {160, 110});
     for (int x = 100; x <= 159; ++x) EXPECT_TRUE(mask.isWhite(x, 80)) << x;
     for (int y = 50; y <= 109; ++y)
         for (int x = 100; x <= 159; ++x) {
@@ -306,7 +307,7 @@ TEST(MaskShapes, CoverExactlyWhatQPainterDrawsOnTheMaskItself)
                                                {{3, 7}, {9, 8}},        {{63, 0}, {129, 199}},  {{0, 0}, {320, 200}}};
     for (const auto& [c1, c2] : boxes) {
         MaskBitmap mine = fresh();
-        PaintEllipse(mine, c1, c2);
+        drawFilledEllipse(mine, true, c1, c2);
         const QRect box = QRect(c1, c2).normalized().adjusted(0, 0, -1, -1);
         const MaskBitmap expected = direct([&](QPainter& p) {
             if (box.width() == 1 || box.height() == 1) p.fillRect(box, Qt::white);
@@ -319,7 +320,7 @@ TEST(MaskShapes, CoverExactlyWhatQPainterDrawsOnTheMaskItself)
     for (const auto& [p1, p2] : lines) {
         MaskBitmap band = fresh(), segment = fresh();
         PaintBand(band, p1, p2, 14);
-        PaintSegment(segment, p1, p2, 14);
+        drawSegment(segment, true, p1, p2, 14);
         const double a = std::atan(double(p2.y() - p1.y()) / double(p2.x() - p1.x()));
         const int s = int(7 * std::sin(a)), c = int(7 * std::cos(a));
         const QPoint corners[4] = {p1 + QPoint(-s, c), p1 + QPoint(s, -c), p2 + QPoint(s, -c), p2 + QPoint(-s, c)};
@@ -328,6 +329,18 @@ TEST(MaskShapes, CoverExactlyWhatQPainterDrawsOnTheMaskItself)
             p.setPen(QPen(Qt::white, 14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.drawLine(p1, p2);
         })) << p1.x() << "," << p1.y();
+        // Clearing takes exactly the pixels that setting gives, and a colour raster gets them too.
+        MaskBitmap cleared;  // white
+        drawSegment(cleared, false, p1, p2, 14);
+        cleared.invert();
+        EXPECT_TRUE(cleared == segment) << p1.x() << "," << p1.y();
+        LayerBitmap image;
+        image.fill(kBlack);
+        drawSegment(image, 0x123456, p1, p2, 14);
+        MaskBitmap inImage = fresh();
+        for (int y = 0; y < kPictureHeight; ++y)
+            for (int x = 0; x < kPictureWidth; ++x) inImage.setPixel(x, y, image.pixel(x, y) == 0x123456u);
+        EXPECT_TRUE(inImage == segment) << p1.x() << "," << p1.y();
     }
 }
 
@@ -365,7 +378,7 @@ TEST(CircularGradate, RingsGoFromEndOutsideToBeginInTheMiddle)
         for (const auto& [box, color] : c.boxes) {
             MaskBitmap ellipse;
             ellipse.fill(false);
-            PaintEllipse(ellipse, box.topLeft(), box.topLeft() + QPoint(box.width(), box.height()));
+            drawFilledEllipse(ellipse, true, box.topLeft(), box.topLeft() + QPoint(box.width(), box.height()));
             EXPECT_EQ(whiteBounds(ellipse.image()), box);
             for (int i = 0; i < kPixelCount; ++i)
                 if (ellipse.isWhite(i % kPictureWidth, i / kPictureWidth)) expected[i] = color;
@@ -381,7 +394,7 @@ TEST(Brush, DiscCoversTheToolSizeSquareAtThePointer)
     for (int size : {6, 8, 10, 12, 14}) {
         MaskBitmap mask;
         mask.fill(false);
-        PaintDisc(mask, {50, 60}, size);
+        drawDisc(mask, true, {50, 60}, size);
         const int h = size / 2;
         EXPECT_EQ(whiteBounds(mask.image()), QRect(50 - h, 60 - h, size, size)) << size;
         EXPECT_TRUE(mask.isWhite(50, 60));

@@ -3,6 +3,7 @@
 #include "tools/flood_fill.h"
 #include "tools/picture_mapping.h"
 #include "tools/rubber_band.h"
+#include "tools/shapes.h"
 #include "tools/spin_area_tools.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +269,25 @@ TEST(SpinAreaTools, SegmentsCoverAboutHalfTheirWidthAroundTheLine)
                     ASSERT_FALSE(white) << c.width << ": " << x << "," << y;
                 }
             }
+    }
+}
+
+TEST(Shapes, AZeroLengthSegmentIsTheDiscOfItsWidth)
+{
+    for (int width : {1, 2, 6, 9, 14}) {
+        MaskBitmap segment, disc;
+        segment.fill(false);
+        disc.fill(false);
+        drawSegment(segment, true, QPoint(50, 60), QPoint(50, 60), width);
+        drawDisc(disc, true, QPoint(50, 60), width);
+        EXPECT_GT(disc.countWhite(), 0) << width;
+        EXPECT_TRUE(segment == disc) << width;
+        LayerBitmap view;
+        view.fill(kBlack);
+        drawSegment(view, 0x00FF00, QPoint(50, 60), QPoint(50, 60), width);
+        for (int y = 50; y < 70; ++y)
+            for (int x = 40; x < 60; ++x)
+                EXPECT_EQ(view.pixel(x, y) == 0x00FF00u, disc.isWhite(x, y)) << width << ": " << x << "," << y;
     }
 }
 

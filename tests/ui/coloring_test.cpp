@@ -1,22 +1,25 @@
-#include "support/ui_fixture.h"
+#include "support/picture_fixture.h"
+#include "tools/shapes.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTest>
+#include <vector>
 
 using namespace rv;
 using namespace rv::test;
 
-// Reaches the colouring tools' entry points, which the pointer handling calls.
-class ColoringWindowAccess {
-public:
-    static void press(TForm1& form) { form.ColoringPress(); }
-    static void move(TForm1& form) { form.ColoringMove(); }
-    static void release(TForm1& form) { form.ColoringRelease(); }
-};
-
 namespace {
+
+// A spin bitmap of n colours: the left half (x < 160) is spin area in stripes of 10 columns,
+// colour (x / 10) mod n; the right half ordinary pixels.
+QByteArray stripedSpinBmp(int n)
+{
+    return makeSpinBmp(n, 200, [n](int x, int y) {
+        return std::uint8_t(x < 160 ? 256 - n + (x / 10) % n : (x + y) % (256 - n));
+    });
+}
 
 // Counts the times a widget is shown.
 class ShowCounter : public QObject {
@@ -35,9 +38,7 @@ protected:
     // colour (x / 10) mod n; the right half ordinary pixels.
     void openSpin(int n)
     {
-        const QString path = put(QStringLiteral("spin%1.bmp").arg(n), makeSpinBmp(n, 200, [n](int x, int y) {
-                                     return std::uint8_t(x < 160 ? 256 - n + (x / 10) % n : (x + y) % (256 - n));
-                                 }));
+        const QString path = put(QStringLiteral("spin%1.bmp").arg(n), stripedSpinBmp(n));
         form1->LoadPicture(path);
         ASSERT_EQ(doc().FileName, path);
     }
@@ -148,75 +149,161 @@ TEST_F(ColoringWindow, WithoutADocumentTheStripDoesNothing)
     EXPECT_EQ(doc().EndIndex, 15);
 }
 
-TEST_F(ColoringWindow, ColourPickerTakesTheColourNamesItAndShowsIt)
+
+namespace {
+
+constexpr int kNone = -1, kSeveral = -2;
+
+// The colouring page over the 16-colour striped picture, used through real mouse events.
+class ColoringTools : public PictureTest {
+protected:
+    void SetUp() override
+    {
+        PictureTest::SetUp();
+        form1->LoadPicture(put(QStringLiteral("spin16.bmp"), stripedSpinBmp(16)));
+        ASSERT_TRUE(doc().loaded());
+        form1->PageControl1->setCurrentIndex(1);
+    }
+    // Begin and End clicked on the palette strip, 16 pixels a colour.
+    void chooseColors(int begin, int end)
+    {
+        QTest::mouseClick(form1->PaletteImage, Qt::LeftButton, {}, QPoint(16 * begin + 8, 12));
+        QTest::mouseClick(form1->PaletteImage, Qt::RightButton, {}, QPoint(16 * end + 8, 12));
+        ASSERT_EQ(doc().BeginIndex, begin);
+        ASSERT_EQ(doc().EndIndex, end);
+    }
+    // Every pixel's colour as the layers hold it: k, kNone or kSeveral.
+    std::vector<int> colorMap()
+    {
+        std::vector<int> map(kPixelCount, kNone);
+        for (int k = 0; k < doc().SpinColorCount; ++k)
+            for (int i = 0; i < kPixelCount; ++i)
+                if (doc().SpinColorLayers[k]->isWhite(i % kPictureWidth, i / kPictureWidth))
+                    map[i] = map[i] == kNone ? k : kSeveral;
+        return map;
+    }
+    // The colours as loaded: stripes of 10 columns in the spin area, x < 160.
+    static std::vector<int> stripes()
+    {
+        std::vector<int> map(kPixelCount, kNone);
+        for (int i = 0; i < kPixelCount; ++i)
+            if (i % kPictureWidth < 160) map[i] = i % kPictureWidth / 10;
+        return map;
+    }
+    // Colour k over the pixels white in the mask, inside the spin area.
+    static void paint(std::vector<int>& map, const MaskBitmap& mask, int k)
+    {
+        for (int i = 0; i < kPixelCount; ++i)
+            if (i % kPictureWidth < 160 && mask.isWhite(i % kPictureWidth, i / kPictureWidth)) map[i] = k;
+    }
+    // The first pixels where two maps differ, or nothing.
+    static std::string differences(const std::vector<int>& actual, const std::vector<int>& expected)
+    {
+        std::string out;
+        int count = 0;
+        for (int i = 0; i < kPixelCount; ++i)
+            if (actual[i] != expected[i] && count++ < 6)
+                out += "(" + std::to_string(i % kPictureWidth) + "," + std::to_string(i / kPictureWidth) + ") is " +
+                       std::to_string(actual[i]) + " not " + std::to_string(expected[i]) + "; ";
+        return count ? std::to_string(count) + " pixels differ: " + out : std::string();
+    }
+};
+
+}  // namespace
+
+TEST_F(ColoringTools, ALineGradateDragLaysItsBandsPixelExactWithProgress)
 {
-    openSpin(16);
-    showColoringPage();
-    form1->CB[5]->click();
+    chooseColors(0, 3);
+    useTool(0);  // Line gradate, size 6
+    ASSERT_EQ(doc().ToolCode, 10u);
+    ASSERT_EQ(doc().ToolSize, 6);
+    ShowCounter counter;
+    form1->ProgressBar1->installEventFilter(&counter);
+    press(QPoint(10, 50));
+    drag(QPoint(60, 57));
+    drag(QPoint(110, 50));
+    release(QPoint(110, 50));
+    EXPECT_EQ(counter.shown, 1);
+    EXPECT_FALSE(form1->ProgressBar1->isVisible());
+
+    // Colour k over columns 10 + 25k to 35 + 25k, rows 47 to 53; a shared column takes the higher.
+    std::vector<int> expected = stripes();
+    for (int k = 0; k < 4; ++k)
+        for (int y = 47; y <= 53; ++y)
+            for (int x = 10 + 25 * k; x <= 35 + 25 * k; ++x) expected[y * kPictureWidth + x] = k;
+    EXPECT_EQ(differences(colorMap(), expected), "");
+    EXPECT_EQ(doc().SpinFrames[0]->pixel(40, 50), doc().spinColor(1));
+    EXPECT_TRUE(form1->viewRaster() == composed());
+}
+
+TEST_F(ColoringTools, ACircularGradateDragPutsBeginInTheMiddleAndEndOutside)
+{
+    chooseColors(0, 2);
+    useTool(2);
+    ASSERT_EQ(doc().ToolCode, 12u);
+    press(QPoint(100, 50));
+    drag(QPoint(140, 70));
+    drag(QPoint(160, 110));
+    release(QPoint(160, 110));
+
+    // The boxes shrink by a sixth of the box on every side, from End's outside to Begin's middle.
+    std::vector<int> expected = stripes();
+    for (auto [inset, k] : {std::pair{0, 2}, {10, 1}, {20, 0}}) {
+        MaskBitmap ellipse;
+        ellipse.fill(false);
+        drawFilledEllipse(ellipse, true, QPoint(100 + inset, 50 + inset), QPoint(160 - inset, 110 - inset));
+        paint(expected, ellipse, k);
+    }
+    EXPECT_EQ(differences(colorMap(), expected), "");
+    EXPECT_EQ(colorMap()[80 * kPictureWidth + 130], 0);
+    EXPECT_EQ(colorMap()[80 * kPictureWidth + 115], 1);
+    EXPECT_EQ(colorMap()[80 * kPictureWidth + 103], 2);
+    EXPECT_TRUE(form1->viewRaster() == composed());
+}
+
+TEST_F(ColoringTools, ARightBrushStrokeAcrossTheEdgePaintsEndOnlyInsideTheSpinArea)
+{
+    chooseColors(9, 12);
+    useTool(4);  // Brush, size 6
+    ASSERT_EQ(doc().ToolCode, 14u);
+    press(QPoint(150, 100), Qt::RightButton);
+    drag(QPoint(180, 100));
+    // While the button is held the view shows End's colour along the whole stroke.
+    for (int x : {150, 159, 165, 180}) EXPECT_EQ(form1->viewRaster().pixel(x, 100), doc().spinColor(12)) << x;
+    release(QPoint(180, 100), Qt::RightButton);
+
+    MaskBitmap stroke;
+    stroke.fill(false);
+    drawDisc(stroke, true, QPoint(150, 100), 6);
+    drawSegment(stroke, true, QPoint(150, 100), QPoint(180, 100), 6);
+    std::vector<int> expected = stripes();
+    paint(expected, stroke, 12);
+    EXPECT_EQ(differences(colorMap(), expected), "");
+    EXPECT_EQ(colorMap()[100 * kPictureWidth + 159], 12);
+    EXPECT_EQ(colorMap()[100 * kPictureWidth + 165], kNone);
+    EXPECT_TRUE(form1->viewRaster() == composed());
+}
+
+TEST_F(ColoringTools, APickTakesTheColourUnderThePointerAndSaysSo)
+{
+    useTool(5);
     ASSERT_EQ(doc().ToolCode, 15u);
-    doc().PointerX = 55;  // stripe 5
-    doc().PointerY = 30;
-    doc().RightButtonDown = true;
-    ColoringWindowAccess::release(*form1);
+    QTest::mouseMove(picture(), QPoint(55, 30));  // stripe 5
+    EXPECT_TRUE(form1->showImageHint().endsWith(QStringLiteral("   Spin color number 5")));
+    click(QPoint(55, 30), Qt::RightButton);
     EXPECT_EQ(doc().EndIndex, 5);
     EXPECT_EQ(form1->showImageHint(), QStringLiteral("|Color index 5 has been picked."));
+    EXPECT_EQ(form1->StatusPanel2->text(), QStringLiteral("Color index 5 has been picked."));
     EXPECT_EQ(form1->ELabel->x(), 16 * 5 + 57);
     EXPECT_EQ(form1->BGPanel->color(), doc().spinColor(5));
 
-    // A conflict, or no colour at all, changes nothing and says nothing.
-    form1->setShowImageHint(QString());
+    // A pixel of two colours, or of none, picks nothing and says nothing of a pick.
     doc().SpinColorLayers[7]->setPixel(55, 30, true);
-    doc().RightButtonDown = false;
-    doc().LeftButtonDown = true;
-    ColoringWindowAccess::release(*form1);
-    doc().PointerX = 200;
-    ColoringWindowAccess::release(*form1);
-    EXPECT_EQ(doc().BeginIndex, 0);
-    EXPECT_EQ(form1->showImageHint(), QString());
-}
-
-TEST_F(ColoringWindow, LineGradateShowsProgressWhilePainting)
-{
-    openSpin(16);
-    showColoringPage();
-    ASSERT_EQ(doc().ToolCode, 10u);
-    ShowCounter counter;
-    form1->ProgressBar1->installEventFilter(&counter);
-    doc().BeginIndex = 0;
-    doc().EndIndex = 3;
-    doc().AnchorX = 10;
-    doc().AnchorY = 50;
-    doc().DragEndX = 110;
-    doc().DragEndY = 50;
-    doc().LeftButtonDown = true;
-    ColoringWindowAccess::release(*form1);
-    EXPECT_EQ(counter.shown, 1);
-    EXPECT_FALSE(form1->ProgressBar1->isVisible());
-    // Painted up to the spin area's edge at 159; beyond it nothing.
-    for (auto [x, color] : {std::pair{20, 0}, {40, 1}, {70, 2}, {100, 3}}) {
-        EXPECT_TRUE(doc().SpinColorLayers[color]->isWhite(x, 50)) << x;
-        EXPECT_EQ(doc().SpinFrames[0]->pixel(x, 50), doc().spinColor(color)) << x;
+    for (QPoint at : {QPoint(55, 30), QPoint(200, 30)}) {
+        QTest::mouseMove(picture(), at + QPoint(0, 1));
+        QTest::mouseMove(picture(), at);  // the readout replaces the last pick's message
+        click(at, Qt::LeftButton);
+        EXPECT_EQ(doc().BeginIndex, 0) << at.x();
+        EXPECT_FALSE(form1->showImageHint().contains(QStringLiteral("picked"))) << at.x();
     }
-    EXPECT_TRUE(doc().SpinColorLayers[4]->isWhite(40, 60));
-}
-
-TEST_F(ColoringWindow, BrushPaintsTheViewWhileHeldAndTheLayerAtRelease)
-{
-    openSpin(16);
-    showColoringPage();
-    form1->CB[4]->click();
-    ASSERT_EQ(doc().ToolCode, 14u);
-    ASSERT_EQ(doc().ToolSize, 6);
-    doc().BeginIndex = 9;
-    doc().LeftButtonDown = true;
-    doc().PointerX = 150;
-    doc().PointerY = 100;
-    ColoringWindowAccess::press(*form1);
-    doc().PointerX = 180;
-    ColoringWindowAccess::move(*form1);
-    for (int x : {150, 159, 165, 180}) EXPECT_EQ(form1->viewRaster().pixel(x, 100), doc().spinColor(9)) << x;
-    ColoringWindowAccess::release(*form1);
-    EXPECT_TRUE(doc().SpinColorLayers[9]->isWhite(150, 100));
-    EXPECT_FALSE(doc().SpinColorLayers[15]->isWhite(150, 100));
-    EXPECT_FALSE(doc().SpinColorLayers[9]->isWhite(165, 100));
 }

@@ -23,7 +23,7 @@ protected:
         form1->LoadPicture(path);
         ASSERT_TRUE(doc().loaded());
         form1->PageControl1->setCurrentIndex(1);
-        form1->PlayB->setEnabled(true);  // as the tool state leaves it on this page
+        ASSERT_TRUE(form1->PlayB->isEnabled());  // the tool state enables it on this page
     }
     void clickPlay() { QTest::mouseClick(form1->PlayB, Qt::LeftButton); }
     void ticks(int count)
@@ -143,8 +143,8 @@ TEST_F(Spin, AStopDuringTheFirstCycleAndARestart)
     EXPECT_FALSE(form1->ProgressBar1->isVisible());
     EXPECT_FALSE(form1->PlayB->isChecked());
     EXPECT_TRUE(form1->viewRaster() == normalView());
+    EXPECT_TRUE(form1->PlayB->isEnabled());
 
-    form1->PlayB->setEnabled(true);
     clickPlay();
     EXPECT_TRUE(form1->ProgressBar1->isVisible());
     EXPECT_EQ(form1->ProgressBar1->value(), 0);
@@ -183,8 +183,8 @@ TEST_F(Spin, OtherStoppersLeaveThePlayButtonUp)
     EXPECT_FALSE(form1->PlayB->isChecked());
     EXPECT_FALSE(form1->Timer1->isActive());
     EXPECT_EQ(doc().SpinFrameCount, 1);
+    EXPECT_TRUE(form1->PlayB->isEnabled());
 
-    form1->PlayB->setEnabled(true);
     clickPlay();
     ticks(2);
     form1->close();

@@ -1,8 +1,11 @@
 #include "support/ui_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace rv;
 using namespace rv::test;
@@ -85,4 +88,31 @@ TEST_F(StartUp, ClosingReleasesTheDocument)
     form1->close();
     EXPECT_EQ(RasterCounts::liveMasks(), masks);
     EXPECT_EQ(RasterCounts::liveLayers(), layers);
+}
+
+TEST_F(StartUp, AfterClosingNoHandlerTouchesTheReleasedDocument)
+{
+    const QString path = put(QStringLiteral("spin.bmp"), makeSpinBmp(16, 200, [](int x, int) { return std::uint8_t(240 + x % 16); }));
+    form1->LoadPicture(path);
+    form1->PageControl1->setCurrentIndex(1);
+    form1->CB[4]->click();  // the brush, which paints the view and a colour layer at a press
+    QTest::mouseClick(form1->PlayB, Qt::LeftButton);
+    ASSERT_TRUE(doc().Spinning);
+    form1->close();
+    EXPECT_TRUE(doc().FileName.isEmpty());
+    EXPECT_FALSE(doc().loaded());
+    EXPECT_FALSE(doc().Spinning);
+
+    const LayerBitmap view = form1->viewRaster();
+    form1->RedrawView(0, 0, 320, 200);
+    form1->Timer1Timer();
+    for (auto [type, button] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton}, {QEvent::MouseMove, Qt::NoButton},
+                                {QEvent::MouseButtonRelease, Qt::LeftButton}}) {
+        QMouseEvent e(type, QPointF(50, 50), form1->ShowImage->mapToGlobal(QPointF(50, 50)), button,
+                      type == QEvent::MouseMove ? Qt::LeftButton : button, Qt::NoModifier);
+        QApplication::sendEvent(form1->ShowImage, &e);
+    }
+    form1->PageControl1Change();
+    EXPECT_FALSE(doc().PictureChanged);
+    EXPECT_TRUE(form1->viewRaster() == view);
 }
