@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <random>
+#include <vector>
 
 class QAction;
 class QButtonGroup;
@@ -224,7 +225,11 @@ private:
     void ColoringPress();
     void ColoringMove();
     void ColoringRelease();
+    // At the end of every stroke, whatever tool ends it: each colour the brush painted in it is
+    // clipped to the spin area and taken from the other colours, in the order they were painted.
+    void settleBrushStroke();
     QPoint brushPoint;   // where the brush stroke in progress last painted
+    std::vector<int> brushColors;  // the colours the brush painted in the stroke in progress
     QImage paletteStrip; // PaletteImage's picture
     QImage pictureGrid;  // BMPPalette's picture
 

@@ -1,6 +1,7 @@
 // The palette strip with the Begin/End selection, and the colouring tools' side of the pointer
 // handling: the pointer frame calls ColoringPress / ColoringMove for the brush and ColoringRelease
-// for every colouring tool, then redraws the whole view itself.
+// for every colouring tool, settles what a brush stroke painted at every release, then redraws the
+// whole view itself.
 #include "rotavue_main.h"
 
 #include "tools/coloring_brush.h"
@@ -10,6 +11,7 @@
 
 #include <QLabel>
 #include <QTabWidget>
+#include <algorithm>
 
 using namespace rv;
 
@@ -55,9 +57,19 @@ void TForm1::PaletteImageMouseUp(Qt::MouseButton button, int x, int)
     DrawPalettes();
 }
 
+namespace {
+
+void remember(std::vector<int>& colors, int k)
+{
+    if (k >= 0 && std::find(colors.begin(), colors.end(), k) == colors.end()) colors.push_back(k);
+}
+
+}  // namespace
+
 void TForm1::ColoringPress()
 {
     if (doc.ToolCode != 14) return;
+    remember(brushColors, BrushColor(doc));
     BrushPress(doc, view, brushPoint);
     ShowImage->update();
 }
@@ -65,8 +77,20 @@ void TForm1::ColoringPress()
 void TForm1::ColoringMove()
 {
     if (doc.ToolCode != 14) return;
+    remember(brushColors, BrushColor(doc));
     BrushMove(doc, view, brushPoint);
     ShowImage->update();
+}
+
+void TForm1::settleBrushStroke()
+{
+    // A stroke begun with the right button paints End until a left press makes it paint Begin, and
+    // a page chosen from the keyboard can take the brush away before the release: so a stroke may
+    // have painted more than one colour, and the tool at its release need not be the brush. The
+    // colour painted later wins where they overlap.
+    for (const int k : brushColors)
+        if (k < doc.SpinColorCount) RebuildColorLayers(k);
+    brushColors.clear();
 }
 
 void TForm1::ColoringRelease()
@@ -75,7 +99,7 @@ void TForm1::ColoringRelease()
     case 10: LineGradate(doc, *this); break;
     case 12:
     case 13: CircularGradate(doc, *this); break;
-    case 14: BrushRelease(doc); break;
+    case 14: settleBrushStroke(); break;
     case 15:
         if (const int picked = PickSpinColor(doc); picked >= 0) {
             setShowImageHint(QStringLiteral("|Color index %1 has been picked.").arg(picked));

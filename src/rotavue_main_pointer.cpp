@@ -54,6 +54,7 @@ void TForm1::ShowImageMouseUp(Qt::MouseButton, bool shift, int x, int y)
     doc.PointerY = p.y();
     if (!doc.LeftButtonDown && !doc.RightButtonDown) return;
     releaseTool(shift);
+    settleBrushStroke();  // a brush stroke that lost its tool before the release
     // The first release ends the stroke, whichever button it is.
     doc.LeftButtonDown = false;
     doc.RightButtonDown = false;

@@ -3,62 +3,19 @@
 #include "document/errors.h"
 #include "document/loading.h"
 #include "document/saving.h"
+#include "support/document_state.h"
 #include "support/fixtures.h"
 #include "support/unwritable.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sys/resource.h>
 
 using namespace rv;
 using namespace rv::test;
 
 namespace {
-
-// Everything of the document a save may change.
-struct DocumentState {
-    std::vector<std::uint8_t> pixels;
-    std::array<ColorValue, kPaletteTableSize> palette;
-    std::vector<MaskBitmap> layers;
-    QString fileName;
-    bool changed;
-
-    explicit DocumentState(const Document& doc)
-        : pixels(*doc.PixelBuffer), palette(doc.PaletteTable), fileName(doc.FileName), changed(doc.PictureChanged)
-    {
-        layers.push_back(*doc.SpinAreaLayer);
-        for (int k = 0; k < doc.SpinColorCount; ++k) layers.push_back(*doc.SpinColorLayers[k]);
-    }
-    bool operator==(const DocumentState&) const = default;
-};
-
-// Lowers the largest file this process may write, so that writing runs out of room as on a full
-// disk; put back when this goes.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lower = old_;
-        lower.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 class FailedSave : public ::testing::Test {
 protected:

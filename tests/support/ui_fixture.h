@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -30,6 +31,8 @@ public:
     std::deque<QString> openAnswers;                         // empty: cancelled
     std::deque<QString> saveAnswers;                         // empty: cancelled
     std::deque<QFont> fontAnswers;                           // empty: cancelled
+    // Runs once the Open dialog has handed out a file, before the program reads it.
+    std::function<void(const QString&)> afterOpenChoice;
 
     void error(QWidget*, const QString& text) override { shown.push_back({QStringLiteral("Error"), text}); }
     void platformError(QWidget*, const QString& text) override
@@ -44,7 +47,12 @@ public:
         confirmAnswers.pop_front();
         return a;
     }
-    QString openFileName(QWidget*, const QString&) override { return take(openAnswers); }
+    QString openFileName(QWidget*, const QString&) override
+    {
+        const QString chosen = take(openAnswers);
+        if (afterOpenChoice && !chosen.isEmpty()) afterOpenChoice(chosen);
+        return chosen;
+    }
     QString saveFileName(QWidget*, const QString&) override { return take(saveAnswers); }
     bool chooseFont(QWidget*, QFont& font) override
     {

@@ -1,15 +1,21 @@
-// Places a save cannot write to, made by the tests: a file even root may not change, and a tiny
-// file system that fills up.
+// Places a save cannot write to and files a load cannot read, made by the tests: a file even root
+// may not change, a tiny file system that fills up, a write limit that fills the disk in-process, and
+// a file that even root may not read.
 #pragma once
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace rv::test {
@@ -53,5 +59,68 @@ private:
     QString dir_;
     bool mounted_ = false;
 };
+
+// Lowers the largest file this process may write, so that writing runs out of room as on a full
+// disk; put back when this goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit lower = old_;
+        lower.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+// While this lives, the calling thread obeys file permission bits even as root: it drops the
+// capabilities that override them from its effective set (they stay permitted and come back when
+// this goes). Capabilities belong to a thread, so other threads are not affected.
+class PermissionsApply {
+public:
+    PermissionsApply()
+    {
+        if (::geteuid() != 0) return;
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        if (::syscall(SYS_capget, &header_, old_) != 0) return;
+        __user_cap_data_struct lowered[2] = {old_[0], old_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        dropped_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~PermissionsApply()
+    {
+        if (dropped_) ::syscall(SYS_capset, &header_, old_);
+    }
+    PermissionsApply(const PermissionsApply&) = delete;
+    PermissionsApply& operator=(const PermissionsApply&) = delete;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct old_[2]{};
+    bool dropped_ = false;
+};
+
+// Takes every permission from path; true when, under PermissionsApply, opening it for reading is
+// then refused.
+inline bool makeUnreadable(const QString& path)
+{
+    QFile::setPermissions(path, QFile::Permissions());
+    const PermissionsApply strict;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    return fd < 0 && errno == EACCES;
+}
 
 }  // namespace rv::test

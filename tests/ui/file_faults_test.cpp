@@ -1,0 +1,169 @@
+// Files that fail under the commands: a picture removed between being chosen and being read, one
+// the user may not read, a disk that fills while the file is written, a template removed before the
+// save. Each is reported with the platform's text and loses nothing.
+#include "support/document_state.h"
+#include "support/ui_fixture.h"
+#include "support/unwritable.h"
+
+#include <QAction>
+#include <QDir>
+#include <QProgressBar>
+#include <QTest>
+#include <optional>
+
+using namespace rv;
+using namespace rv::test;
+
+namespace {
+
+class FileFaults : public MainWindowTest {
+protected:
+    QString picture;  // the document's file
+
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        picture = plainPicture(QStringLiteral("Picture.bmp"));
+        form1->LoadPicture(picture);
+        ASSERT_EQ(doc().FileName, picture);
+    }
+
+    // An edit: a marked rectangle, as a stroke would leave it.
+    void edit()
+    {
+        doc().SpinAreaLayer->fillRect(QRect(40, 40, 30, 20), true);
+        doc().PictureChanged = true;
+        form1->RedrawView(0, 0, 320, 200);
+    }
+    QStringList listing() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+    void runTick()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form1->Timer2->isActive(); }, 5000));
+    }
+    // The single box shown since `from`, the window as it was, nothing of the document lost.
+    void expectReported(std::size_t from, const QString& text, const QString& caption)
+    {
+        ASSERT_EQ(dialogs->shown.size(), from + 1);
+        EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Rotavue"));
+        EXPECT_EQ(dialogs->shown.back().text, text);
+        EXPECT_EQ(form1->windowTitle(), caption);
+        EXPECT_EQ(form1->ShowImage->cursor().shape(), Qt::CrossCursor);
+        EXPECT_FALSE(form1->ProgressBar1->isVisible());
+        EXPECT_FALSE(doc().OpenAfterSave);
+    }
+};
+
+}  // namespace
+
+TEST_F(FileFaults, OpenOfAFileThatCannotBeReadKeepsTheDocument)
+{
+    // Chosen in the Open dialog, then gone or out of reach before the program reads it: with the
+    // picture unchanged the load comes at once, with it changed and Yes after the save.
+    struct Case {
+        const char* what;
+        bool changed;
+        std::function<bool(const QString&)> spoil;  // false: not possible here
+        QString text;
+    };
+    const Case cases[] = {
+        {"removed", false, [](const QString& p) { return QFile::remove(p); }, QStringLiteral("File not found.")},
+        {"removed, saving first", true, [](const QString& p) { return QFile::remove(p); }, QStringLiteral("File not found.")},
+        {"not readable", false, [](const QString& p) { return makeUnreadable(p); }, QStringLiteral("File access denied.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plainPicture(QStringLiteral("Picture.bmp"));
+        form1->LoadPicture(picture);
+        if (c.changed) edit();
+        const QString chosen = plainPicture(QStringLiteral("chosen.bmp"));
+        bool spoiled = false;
+        dialogs->afterOpenChoice = [&](const QString& p) { spoiled = c.spoil(p); };
+        dialogs->openAnswers = {chosen};
+        dialogs->confirmAnswers = {QMessageBox::Yes};
+        const std::size_t boxes = dialogs->shown.size() + (c.changed ? 1 : 0);  // after the question
+        const DocumentState before(doc());
+        const LayerBitmap viewBefore = form1->viewRaster();
+        {
+            const PermissionsApply strict;
+            form1->Open1Click();
+            runTick();
+        }
+        dialogs->afterOpenChoice = nullptr;
+        if (!spoiled) GTEST_SKIP() << "cannot take a file out of reach here";
+        expectReported(boxes, c.text, QStringLiteral("Rotavue (Picture.bmp)"));
+        EXPECT_EQ(doc().FileName, picture);
+        if (c.changed) {
+            // The changes were saved; the document is what the save wrote.
+            EXPECT_EQ(QFileInfo(picture).size(), 129078);
+            EXPECT_FALSE(doc().PictureChanged);
+        } else {
+            EXPECT_TRUE(DocumentState(doc()) == before);
+            EXPECT_TRUE(form1->viewRaster() == viewBefore);
+        }
+        QFile::setPermissions(chosen, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+TEST_F(FileFaults, SaveThatRunsOutOfDiskOrTemplateLosesNothing)
+{
+    const QString chosen = plainPicture(QStringLiteral("chosen.bmp"));
+    const QString renamed = dir.filePath(QStringLiteral("renamed.bmp"));
+    struct Fault {
+        const char* what;
+        bool fillsDisk;  // else the template is removed
+        QString text;
+    };
+    const Fault faults[] = {{"disk full", true, QStringLiteral("Disk full.")}, {"template removed", false, QStringLiteral("File not found.")}};
+    struct Command {
+        const char* what;
+        std::function<void()> run;
+        std::size_t questions;
+    };
+    const Command commands[] = {
+        {"Save", [this] { form1->Save1->trigger(); }, 0},
+        {"Save As",
+         [&] {
+             dialogs->saveAnswers = {renamed};
+             form1->SaveAs1->trigger();
+         },
+         0},
+        {"Open, Yes",
+         [&] {
+             dialogs->openAnswers = {chosen};
+             dialogs->confirmAnswers = {QMessageBox::Yes};
+             form1->Open1->trigger();
+         },
+         1},
+    };
+    for (const Fault& fault : faults)
+        for (const Command& command : commands) {
+            SCOPED_TRACE(std::string(fault.what) + ", " + command.what);
+            plainPicture(QStringLiteral("Picture.bmp"));  // the file as it was before any save
+            form1->LoadPicture(picture);
+            edit();
+            const QByteArray original = readFile(picture);
+            if (!fault.fillsDisk) QFile::remove(picture);
+            const QStringList filesBefore = listing();
+            const DocumentState before(doc());
+            const std::size_t boxes = dialogs->shown.size() + command.questions;
+            {
+                std::optional<FileSizeLimit> limit;
+                if (fault.fillsDisk) limit.emplace(100000);
+                command.run();
+                runTick();
+            }
+            expectReported(boxes, fault.text, QStringLiteral("Rotavue (Picture.bmp)"));
+            EXPECT_TRUE(DocumentState(doc()) == before);
+            EXPECT_EQ(listing(), filesBefore) << "no file made, none left behind";
+            if (QFileInfo::exists(picture)) {
+                EXPECT_TRUE(readFile(picture) == original);
+            }
+        }
+
+    // With room and a template again, the same document saves.
+    plainPicture(QStringLiteral("Picture.bmp"));
+    form1->Save1->trigger();
+    runTick();
+    EXPECT_EQ(QFileInfo(picture).size(), 129078);
+    EXPECT_FALSE(doc().PictureChanged);
+}
