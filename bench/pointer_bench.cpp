@@ -17,7 +17,7 @@ std::unique_ptr<TForm1> windowWithTool(int tool)
 {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plain.bmp"));
-    test::BmpSpec picture;
+    test::BmpLayout picture;
     picture.palette = test::testPalette();
     test::writeFile(path, test::makeBmp(picture));
     auto form = std::make_unique<TForm1>();

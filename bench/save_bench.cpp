@@ -22,10 +22,10 @@ const QString& topEntriesPicture()
 {
     static const QString path = [] {
         const QString p = benchDir().filePath(QStringLiteral("top16.bmp"));
-        test::BmpSpec spec;
-        spec.palette = test::testPalette();
-        spec.pixel = [](int x, int row) { return std::uint8_t(240 + (x + row) % 16); };
-        test::writeFile(p, test::makeBmp(spec));
+        test::BmpLayout layout;
+        layout.palette = test::testPalette();
+        layout.pixel = [](int x, int row) { return std::uint8_t(240 + (x + row) % 16); };
+        test::writeFile(p, test::makeBmp(layout));
         return p;
     }();
     return path;

@@ -55,7 +55,7 @@ void encodeRow(const std::vector<std::uint8_t>& row, QByteArray& out)
 
 // The file makeBmp(bmp) writes, its pixels compressed with RLE8. skipRows > 0 moves past that many
 // rows with a delta escape after the first row, as some writers do for blank areas.
-QByteArray rle8(const BmpSpec& bmp, int skipRows)
+QByteArray rle8(const BmpLayout& bmp, int skipRows)
 {
     const QByteArray plain = makeBmp(bmp);
     const int dataAt = int(std::uint8_t(plain[10])) | (int(std::uint8_t(plain[11])) << 8);
@@ -114,18 +114,18 @@ int main(int argc, char** argv)
     const QString dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(dir);
 
-    BmpSpec plain;
+    BmpLayout plain;
     plain.palette = testPalette();
     plain.pixel = bands;
     auto with = [&](auto change) {
-        BmpSpec s = plain;
+        BmpLayout s = plain;
         change(s);
         return makeBmp(s);
     };
     auto spinPixels = [](int n) {
         return [n](int x, int y) { return std::uint8_t((x + y) % 3 ? (x * 5 + y) % (256 - n) : 256 - n + x % n); };
     };
-    BmpSpec tall = plain;
+    BmpLayout tall = plain;
     tall.height = 400;
 
     const std::pair<const char*, QByteArray> seeds[] = {
@@ -134,24 +134,24 @@ int main(int argc, char** argv)
         {"spin1.bmp", makeSpinBmp(1, 200, spinPixels(1))},
         {"spin16.bmp", makeSpinBmp(16, 200, spinPixels(16))},
         {"spin32_tall.bmp", makeSpinBmp(32, 400, spinPixels(32))},
-        {"palette236.bmp", with([](BmpSpec& s) {
+        {"palette236.bmp", with([](BmpLayout& s) {
              s.clrUsed = 236;
              s.clrImportant = 240;
          })},
-        {"important200.bmp", with([](BmpSpec& s) { s.clrImportant = 200; })},
-        {"topdown.bmp", with([](BmpSpec& s) { s.height = -200; })},
-        {"header108.bmp", with([](BmpSpec& s) { s.headerSize = 108; })},
-        {"header124_gap.bmp", with([](BmpSpec& s) {
+        {"important200.bmp", with([](BmpLayout& s) { s.clrImportant = 200; })},
+        {"topdown.bmp", with([](BmpLayout& s) { s.height = -200; })},
+        {"header108.bmp", with([](BmpLayout& s) { s.headerSize = 108; })},
+        {"header124_gap.bmp", with([](BmpLayout& s) {
              s.headerSize = 124;
              s.extraGap = 32;
          })},
-        {"deep24.bmp", with([](BmpSpec& s) { s.bitCount = 24; })},
-        {"high240.bmp", with([](BmpSpec& s) { s.height = 240; })},
+        {"deep24.bmp", with([](BmpLayout& s) { s.bitCount = 24; })},
+        {"high240.bmp", with([](BmpLayout& s) { s.height = 240; })},
         {"rle8.bmp", rle8(plain, 0)},
         {"rle8_tall_delta.bmp", rle8(tall, 20)},
         {"rle8_spin.bmp", rle8(
                               [] {
-                                  BmpSpec s;
+                                  BmpLayout s;
                                   s.clrImportant = 240;
                                   s.pixel = [](int x, int r) {
                                       return std::uint8_t(x < 160 ? 240 + r % 16 : bands(x, r));

@@ -13,7 +13,7 @@ namespace {
 // The header and palette of an 8-bit file stating width x height, without any pixel data.
 QByteArray headerOnly(int width, int height, std::uint32_t headerSize)
 {
-    BmpSpec layout;
+    BmpLayout layout;
     layout.width = width;
     layout.height = 0;  // no rows written; the stated height is set below
     layout.headerSize = headerSize;

@@ -2,6 +2,7 @@
 #include "document/errors.h"
 #include "document/loading.h"
 #include "support/fixtures.h"
+#include "support/temp_files.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,18 +12,11 @@ using namespace rv::test;
 
 namespace {
 
-class Loading : public ::testing::Test {
+class Loading : public TempFilesTest {
 protected:
-    QTemporaryDir dir;
     Feedback quiet;
     Document doc;
 
-    QString put(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        writeFile(path, bytes);
-        return path;
-    }
 };
 
 // The spin pixels of the fixture used below: a diagonal band of indexes cycling through the spin range.
@@ -36,9 +30,9 @@ std::uint8_t spinPattern(int n, int x, int y)
 
 TEST_F(Loading, OrdinaryPictureGetsDefaultRampAndEmptySpinArea)
 {
-    BmpSpec spec;
-    spec.palette = testPalette();
-    const QString path = put(QStringLiteral("plain.bmp"), makeBmp(spec));
+    BmpLayout layout;
+    layout.palette = testPalette();
+    const QString path = put(QStringLiteral("plain.bmp"), makeBmp(layout));
     LoadPicture(doc, path, quiet);
     EXPECT_EQ(doc.FileName, path);
     EXPECT_FALSE(doc.HasSpinInfo);
@@ -66,12 +60,12 @@ TEST_F(Loading, PaletteSizeFollowsColoursUsed)
     };
     for (const Case c : {Case{0, 0, 256, 0}, Case{256, 0, 256, 0}, Case{236, 240, 236, 0}, Case{0, 240, 256, 16},
                          Case{256, 240, 256, 16}, Case{0, 256, 256, 0}, Case{0, 200, 256, 0}}) {
-        BmpSpec spec;
-        spec.clrUsed = c.clrUsed;
-        spec.clrImportant = c.clrImportant;
-        spec.palette = testPalette();
-        spec.pixel = [](int x, int) { return std::uint8_t(x % 200); };
-        const QString path = put(QStringLiteral("p.bmp"), makeBmp(spec));
+        BmpLayout layout;
+        layout.clrUsed = c.clrUsed;
+        layout.clrImportant = c.clrImportant;
+        layout.palette = testPalette();
+        layout.pixel = [](int x, int) { return std::uint8_t(x % 200); };
+        const QString path = put(QStringLiteral("p.bmp"), makeBmp(layout));
         Document d;
         LoadPicture(d, path, quiet);
         SCOPED_TRACE(testing::Message() << "clrUsed " << c.clrUsed << " clrImportant " << c.clrImportant);
@@ -114,12 +108,12 @@ TEST_F(Loading, SpinBitmapGivesOneLayerPerColourFromItsPixels)
 
 TEST_F(Loading, TallPictureKeepsEveryOtherRowFromTheTop)
 {
-    BmpSpec spec;
-    spec.height = 400;
-    spec.palette = testPalette();
+    BmpLayout layout;
+    layout.height = 400;
+    layout.palette = testPalette();
     // File row r (bottom-up) holds index r mod 251, so each kept row is recognisable.
-    spec.pixel = [](int, int row) { return std::uint8_t(row % 251); };
-    const QString path = put(QStringLiteral("tall.bmp"), makeBmp(spec));
+    layout.pixel = [](int, int row) { return std::uint8_t(row % 251); };
+    const QString path = put(QStringLiteral("tall.bmp"), makeBmp(layout));
     LoadPicture(doc, path, quiet);
     for (int y = 0; y < 200; ++y) {
         const int fileRow = 399 - 2 * y;  // picture row 2y from the top
@@ -130,23 +124,23 @@ TEST_F(Loading, TallPictureKeepsEveryOtherRowFromTheTop)
 
 TEST_F(Loading, UnusualButValidFilesAreDecodedAsViewersShowThem)
 {
-    BmpSpec plain;
+    BmpLayout plain;
     plain.palette = testPalette();
     plain.pixel = [](int x, int row) { return std::uint8_t((x * 7 + row * 3) & 0xFF); };
     Document reference;
     LoadPicture(reference, put(QStringLiteral("ref.bmp"), makeBmp(plain)), quiet);
 
-    BmpSpec topDown = plain;
+    BmpLayout topDown = plain;
     topDown.height = -200;
     topDown.pixel = [&](int x, int row) { return plain.pixel(x, 199 - row); };
-    BmpSpec gap = plain;
+    BmpLayout gap = plain;
     gap.extraGap = 16;
-    BmpSpec bigHeader = plain;
+    BmpLayout bigHeader = plain;
     bigHeader.headerSize = 108;
-    for (const BmpSpec& spec : {topDown, gap, bigHeader}) {
-        SCOPED_TRACE(testing::Message() << "height " << spec.height << " gap " << spec.extraGap << " header " << spec.headerSize);
+    for (const BmpLayout& layout : {topDown, gap, bigHeader}) {
+        SCOPED_TRACE(testing::Message() << "height " << layout.height << " gap " << layout.extraGap << " header " << layout.headerSize);
         Document d;
-        ASSERT_NO_THROW(LoadPicture(d, put(QStringLiteral("odd.bmp"), makeBmp(spec)), quiet));
+        ASSERT_NO_THROW(LoadPicture(d, put(QStringLiteral("odd.bmp"), makeBmp(layout)), quiet));
         EXPECT_EQ(*d.PixelBuffer, *reference.PixelBuffer);
         EXPECT_TRUE(*d.InputImage == *reference.InputImage);
     }
@@ -154,19 +148,19 @@ TEST_F(Loading, UnusualButValidFilesAreDecodedAsViewersShowThem)
 
 TEST_F(Loading, RefusedAndUndecodableFilesLeaveTheDocumentAlone)
 {
-    BmpSpec good;
+    BmpLayout good;
     good.palette = testPalette();
     const QString first = put(QStringLiteral("first.bmp"), makeBmp(good));
     LoadPicture(doc, first, quiet);
     doc.SpinAreaLayer->setPixel(3, 3, true);
     const std::vector<std::uint8_t> pixels = *doc.PixelBuffer;
 
-    BmpSpec deep = good;
+    BmpLayout deep = good;
     deep.bitCount = 24;
-    BmpSpec wide = good;
+    BmpLayout wide = good;
     wide.width = 640;
     wide.height = 400;
-    BmpSpec high = good;
+    BmpLayout high = good;
     high.height = 240;
     QByteArray truncated = makeBmp(good);
     truncated.chop(1000);
@@ -216,8 +210,8 @@ TEST_F(Loading, RefusedAndUndecodableFilesLeaveTheDocumentAlone)
 
 TEST_F(Loading, UpperCaseExtensionIsAcceptedAndThePathKeepsItsCase)
 {
-    BmpSpec spec;
-    const QString path = put(QStringLiteral("SUNSET.BMP"), makeBmp(spec));
+    BmpLayout layout;
+    const QString path = put(QStringLiteral("SUNSET.BMP"), makeBmp(layout));
     LoadPicture(doc, path, quiet);
     EXPECT_EQ(doc.FileName, path);
     EXPECT_EQ(documentCaption(doc.FileName), QStringLiteral("Rotavue (SUNSET.BMP)"));
@@ -228,7 +222,7 @@ TEST_F(Loading, AThousandLoadsLeaveOneDocumentsRastersAlive)
     const int layersBefore = RasterCounts::liveLayers();
     const int masksBefore = RasterCounts::liveMasks();
     const QString a = put(QStringLiteral("a.bmp"), makeSpinBmp(32, 200, [](int x, int y) { return spinPattern(32, x, y); }));
-    const QString b = put(QStringLiteral("b.bmp"), makeBmp(BmpSpec{}));
+    const QString b = put(QStringLiteral("b.bmp"), makeBmp(BmpLayout{}));
     for (int i = 0; i < 1000; ++i) LoadPicture(doc, i % 2 ? b : a, quiet);
     // b was loaded last: 16 colour layers and the spin area; frame 0 and the picture.
     EXPECT_EQ(RasterCounts::liveMasks() - masksBefore, 16 + 1);

@@ -29,9 +29,9 @@ protected:
     {
         // An ordinary picture whose pixels use the top palette entries, with a painted spin area: a
         // save would move pixels, replace palette entries and refill layer 0.
-        BmpSpec spec;
-        spec.palette = testPalette();
-        sourceBytes = makeBmp(spec);
+        BmpLayout layout;
+        layout.palette = testPalette();
+        sourceBytes = makeBmp(layout);
         source = dir.filePath(QStringLiteral("source.bmp"));
         writeFile(source, sourceBytes);
         edited(doc);

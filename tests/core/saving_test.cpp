@@ -2,6 +2,7 @@
 #include "document/loading.h"
 #include "document/saving.h"
 #include "support/fixtures.h"
+#include "support/temp_files.h"
 #include "support/unwritable.h"
 
 #include <QDir>
@@ -102,18 +103,11 @@ public:
     void setProgress(int percent) override { lastProgress = percent; }
 };
 
-class Saving : public ::testing::Test {
+class Saving : public TempFilesTest {
 protected:
-    QTemporaryDir dir;
     Feedback quiet;
     Document doc;
 
-    QString put(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        writeFile(path, bytes);
-        return path;
-    }
     QString save(Document& d, const QString& name)
     {
         const QString target = dir.filePath(name);
@@ -125,11 +119,11 @@ protected:
     void loadPlain(Document& d, const std::function<void(std::array<ColorValue, 256>&)>& change = {},
                    const std::function<std::uint8_t(int, int)>& pixel = {})
     {
-        BmpSpec spec;
-        spec.palette = testPalette();
-        if (change) change(spec.palette);
-        if (pixel) spec.pixel = [pixel](int x, int row) { return pixel(x, 199 - row); };
-        LoadPicture(d, put(QStringLiteral("plain.bmp"), makeBmp(spec)), quiet);
+        BmpLayout layout;
+        layout.palette = testPalette();
+        if (change) change(layout.palette);
+        if (pixel) layout.pixel = [pixel](int x, int row) { return pixel(x, 199 - row); };
+        LoadPicture(d, put(QStringLiteral("plain.bmp"), makeBmp(layout)), quiet);
     }
 };
 
@@ -145,13 +139,13 @@ TEST_F(Saving, LoadThenSaveWritesWhatTheRulesGiveAndReadsBack)
     for (const Case c : {Case{200, 0, 0}, Case{200, 0, 236}, Case{400, 0, 256}, Case{200, 1, 0}, Case{400, 16, 0},
                          Case{200, 24, 0}, Case{200, 32, 256}, Case{400, 32, 0}}) {
         SCOPED_TRACE(testing::Message() << "height " << c.height << " N " << c.n << " clrUsed " << c.clrUsed);
-        BmpSpec spec;
-        spec.height = c.height;
-        spec.clrUsed = c.clrUsed;
-        spec.clrImportant = c.n ? std::uint32_t(256 - c.n) : 0;
-        spec.palette = testPalette();
-        if (c.n) spec.pixel = [&c](int x, int row) { return spinPattern(c.n, x, c.height - 1 - row); };
-        const QByteArray source = makeBmp(spec);
+        BmpLayout layout;
+        layout.height = c.height;
+        layout.clrUsed = c.clrUsed;
+        layout.clrImportant = c.n ? std::uint32_t(256 - c.n) : 0;
+        layout.palette = testPalette();
+        if (c.n) layout.pixel = [&c](int x, int row) { return spinPattern(c.n, x, c.height - 1 - row); };
+        const QByteArray source = makeBmp(layout);
         Document d;
         LoadPicture(d, put(QStringLiteral("source.bmp"), source), quiet);
         const QByteArray expected = expectedFile(d, source);
@@ -250,12 +244,12 @@ TEST_F(Saving, ShowsCaptionsAndProgressWhileItWorks)
 namespace {
 
 // A bitmap with RLE8-compressed pixels, every pixel an encoded run of one.
-QByteArray rle8Bmp(const BmpSpec& spec)
+QByteArray rle8Bmp(const BmpLayout& layout)
 {
-    QByteArray b = makeBmp(spec).left(1078);
+    QByteArray b = makeBmp(layout).left(1078);
     QByteArray data;
     for (int row = 0; row < 200; ++row) {
-        for (int x = 0; x < 320; ++x) data += char(1), data += char(spec.pixel(x, row));
+        for (int x = 0; x < 320; ++x) data += char(1), data += char(layout.pixel(x, row));
         data += QByteArray("\0\0", 2);
     }
     data += QByteArray("\0\1", 2);
@@ -270,7 +264,7 @@ QByteArray rle8Bmp(const BmpSpec& spec)
 
 TEST_F(Saving, HeaderDescribesTheWrittenFileWhateverTheTemplate)
 {
-    BmpSpec base;
+    BmpLayout base;
     base.palette = testPalette();
     base.clrImportant = 240;
     base.pixel = [](int x, int row) { return std::uint8_t((x + row) % 256); };
@@ -279,7 +273,7 @@ TEST_F(Saving, HeaderDescribesTheWrittenFileWhateverTheTemplate)
         QByteArray bytes;
         std::uint32_t clrUsedWritten;
     };
-    BmpSpec topDown = base, bigHeader = base, gap = base, used256 = base;
+    BmpLayout topDown = base, bigHeader = base, gap = base, used256 = base;
     topDown.height = -200;
     bigHeader.headerSize = 124;
     gap.extraGap = 100;

@@ -25,42 +25,42 @@ std::array<ColorValue, 256> testPalette()
     return p;
 }
 
-QByteArray makeBmp(const BmpSpec& spec)
+QByteArray makeBmp(const BmpLayout& layout)
 {
-    const int rows = spec.height < 0 ? -spec.height : spec.height;
-    const int entries = spec.bitCount == 8 ? (spec.clrUsed == 0 ? 256 : int(spec.clrUsed)) : 0;
-    const int rowBytes = ((spec.width * spec.bitCount / 8) + 3) & ~3;
-    const int paletteAt = 14 + int(spec.headerSize);
-    const int dataAt = paletteAt + 4 * entries + int(spec.extraGap);
+    const int rows = layout.height < 0 ? -layout.height : layout.height;
+    const int entries = layout.bitCount == 8 ? (layout.clrUsed == 0 ? 256 : int(layout.clrUsed)) : 0;
+    const int rowBytes = ((layout.width * layout.bitCount / 8) + 3) & ~3;
+    const int paletteAt = 14 + int(layout.headerSize);
+    const int dataAt = paletteAt + 4 * entries + int(layout.extraGap);
     QByteArray b(dataAt + rowBytes * rows, '\0');
     b[0] = 'B';
     b[1] = 'M';
     put32(b, 2, std::uint32_t(b.size()));
     put32(b, 10, std::uint32_t(dataAt));
-    put32(b, 14, spec.headerSize);
-    put32(b, 18, std::uint32_t(spec.width));
-    put32(b, 22, std::uint32_t(spec.height));
+    put32(b, 14, layout.headerSize);
+    put32(b, 18, std::uint32_t(layout.width));
+    put32(b, 22, std::uint32_t(layout.height));
     put16(b, 26, 1);
-    put16(b, 28, std::uint32_t(spec.bitCount));
+    put16(b, 28, std::uint32_t(layout.bitCount));
     put32(b, 30, 0);
     put32(b, 34, std::uint32_t(rowBytes * rows));
     put32(b, 38, 2835);
     put32(b, 42, 2835);
-    put32(b, 46, spec.clrUsed);
-    put32(b, 50, spec.clrImportant);
+    put32(b, 46, layout.clrUsed);
+    put32(b, 50, layout.clrImportant);
     for (int i = 0; i < entries; ++i) {
-        const ColorValue c = spec.palette[i];
+        const ColorValue c = layout.palette[i];
         b[paletteAt + 4 * i] = char((c >> 16) & 0xFF);
         b[paletteAt + 4 * i + 1] = char((c >> 8) & 0xFF);
         b[paletteAt + 4 * i + 2] = char(c & 0xFF);
     }
     for (int row = 0; row < rows; ++row)
-        for (int x = 0; x < spec.width; ++x) {
-            const std::uint8_t v = spec.pixel(x, row);
-            if (spec.bitCount == 8) {
+        for (int x = 0; x < layout.width; ++x) {
+            const std::uint8_t v = layout.pixel(x, row);
+            if (layout.bitCount == 8) {
                 b[dataAt + row * rowBytes + x] = char(v);
             } else {
-                for (int k = 0; k < spec.bitCount / 8; ++k) b[dataAt + row * rowBytes + x * (spec.bitCount / 8) + k] = char(v);
+                for (int k = 0; k < layout.bitCount / 8; ++k) b[dataAt + row * rowBytes + x * (layout.bitCount / 8) + k] = char(v);
             }
         }
     return b;
@@ -68,12 +68,12 @@ QByteArray makeBmp(const BmpSpec& spec)
 
 QByteArray makeSpinBmp(int n, int height, const std::function<std::uint8_t(int x, int y)>& pixel)
 {
-    BmpSpec spec;
-    spec.height = height;
-    spec.clrImportant = std::uint32_t(256 - n);
-    spec.palette = testPalette();
-    spec.pixel = [&](int x, int row) { return pixel(x, height - 1 - row); };
-    return makeBmp(spec);
+    BmpLayout layout;
+    layout.height = height;
+    layout.clrImportant = std::uint32_t(256 - n);
+    layout.palette = testPalette();
+    layout.pixel = [&](int x, int row) { return pixel(x, height - 1 - row); };
+    return makeBmp(layout);
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)

@@ -12,7 +12,7 @@
 
 namespace rv::test {
 
-struct BmpSpec {
+struct BmpLayout {
     int width = 320;
     int height = 200;          // negative: stored top-down
     int bitCount = 8;
@@ -26,7 +26,7 @@ struct BmpSpec {
 };
 
 // An uncompressed bitmap as common tools write it (8-bit, or 24-bit when bitCount is 24).
-QByteArray makeBmp(const BmpSpec& spec);
+QByteArray makeBmp(const BmpLayout& layout);
 // A spin bitmap of 320x200 (or 400) with n spin colours; pixel(x, y) with y from the top of the
 // written picture gives the index.
 QByteArray makeSpinBmp(int n, int height, const std::function<std::uint8_t(int x, int y)>& pixel);

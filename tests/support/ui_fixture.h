@@ -7,6 +7,7 @@
 #include "rotavue_palette.h"
 #include "rotavue_text.h"
 #include "support/fixtures.h"
+#include "support/temp_files.h"
 
 #include <QFont>
 #include <QMessageBox>
@@ -72,9 +73,8 @@ private:
     }
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public TempFilesTest {
 protected:
-    QTemporaryDir dir;
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm2> form2;
     std::unique_ptr<TForm3> form3;
@@ -110,18 +110,12 @@ protected:
 
     Document& doc() { return form1->document(); }
 
-    QString put(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        writeFile(path, bytes);
-        return path;
-    }
     // An ordinary 320x200 picture with the test palette.
     QString plainPicture(const QString& name = QStringLiteral("plain.bmp"))
     {
-        BmpSpec spec;
-        spec.palette = testPalette();
-        return put(name, makeBmp(spec));
+        BmpLayout layout;
+        layout.palette = testPalette();
+        return put(name, makeBmp(layout));
     }
 };
 

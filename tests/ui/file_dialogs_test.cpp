@@ -1,4 +1,5 @@
 #include "support/fixtures.h"
+#include "support/temp_files.h"
 #include "ui/dialogs.h"
 
 #include <QAbstractButton>
@@ -15,23 +16,13 @@ using namespace rv::test;
 
 namespace {
 
-class FileDialogs : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-
-    QString put(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        writeFile(path, bytes);
-        return path;
-    }
-};
+using FileDialogs = TempFilesTest;
 
 }  // namespace
 
 TEST_F(FileDialogs, OpenPreviewsTheSelectedPicture)
 {
-    BmpSpec tall;
+    BmpLayout tall;
     tall.height = 400;
     const QString picture = put(QStringLiteral("tall.BMP"), makeBmp(tall));
     const QString text = put(QStringLiteral("notes.bmp"), QByteArray("not a picture"));

@@ -53,7 +53,7 @@ TEST_F(StartUp, RefusedFilesShowTheirMessageAndKeepTheDocument)
     form1->RedrawView(0, 0, 320, 200);
     const LayerBitmap viewBefore = form1->viewRaster();
 
-    BmpSpec deep;
+    BmpLayout deep;
     deep.bitCount = 24;
     struct Case {
         QString path;
@@ -61,7 +61,7 @@ TEST_F(StartUp, RefusedFilesShowTheirMessageAndKeepTheDocument)
         QString text;
     };
     const Case cases[] = {
-        {put(QStringLiteral("x.bmpx"), makeBmp(BmpSpec{})), QStringLiteral("Error"), QStringLiteral("Input file extension must be .BMP")},
+        {put(QStringLiteral("x.bmpx"), makeBmp(BmpLayout{})), QStringLiteral("Error"), QStringLiteral("Input file extension must be .BMP")},
         {put(QStringLiteral("deep.bmp"), makeBmp(deep)), QStringLiteral("Error"),
          QStringLiteral("Input must be 320x200 or 320x400 pixels 256 index colors BMP")},
         {put(QStringLiteral("empty.bmp"), QByteArray()), QStringLiteral("Rotavue"), QStringLiteral("Bitmap image is not valid.")},
