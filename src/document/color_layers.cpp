@@ -1,6 +1,8 @@
 #include "document/color_layers.h"
 
+#include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace rv {
 
@@ -49,11 +51,11 @@ void RefillFirstColorLayer(Document& doc)
 {
     if (!doc.loaded()) return;
     std::uint64_t* first = doc.SpinColorLayers[0]->words();
-    const std::uint64_t* area = doc.SpinAreaLayer->words();
-    for (int w = 0; w < MaskBitmap::kWordCount; ++w) {
-        std::uint64_t others = 0;
-        for (int k = 1; k < doc.SpinColorCount; ++k) others |= doc.SpinColorLayers[k]->words()[w];
-        first[w] = area[w] & ~others;
+    const std::uint64_t* area = std::as_const(*doc.SpinAreaLayer).words();
+    std::copy_n(area, MaskBitmap::kWordCount, first);
+    for (int k = 1; k < doc.SpinColorCount; ++k) {
+        const std::uint64_t* layer = std::as_const(*doc.SpinColorLayers[k]).words();
+        for (int w = 0; w < MaskBitmap::kWordCount; ++w) first[w] &= ~layer[w];
     }
 }
 
