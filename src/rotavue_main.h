@@ -171,6 +171,8 @@ public:
 
     // The message boxes and dialogs in use (the Text input window asks its font through them).
     rv::ui::Dialogs& dialogProvider() { return *dialogs; }
+    // Restarts the spray's pseudo-random dots from seed, so that a recorded session replays exactly.
+    void seedSprayRandom(std::uint32_t seed) { sprayRandom.seed(seed); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

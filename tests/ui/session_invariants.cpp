@@ -1,0 +1,104 @@
+#include "ui/session_invariants.h"
+
+#include "ui/session_driver.h"
+
+#include "document/view.h"
+#include "rotavue_main.h"
+
+#include <QTabWidget>
+#include <bit>
+#include <sstream>
+
+namespace rv::test {
+
+RasterBaseline rastersNow() { return {RasterCounts::liveLayers(), RasterCounts::liveMasks()}; }
+
+namespace {
+
+bool pictureSized(const QImage& image) { return image.size() == QSize(kPictureWidth, kPictureHeight); }
+
+// On the colouring page the colour layers lie inside the spin area and cover it: entering the page
+// gives every uncoloured spin pixel colour 0, and the tools there clip what they paint.
+void checkColoring(const Document& d, std::ostringstream& why)
+{
+    const std::uint64_t* area = d.SpinAreaLayer->words();
+    int outside = 0, uncovered = 0;
+    for (int w = 0; w < MaskBitmap::kWordCount; ++w) {
+        std::uint64_t any = 0;
+        for (int k = 0; k < d.SpinColorCount; ++k) {
+            const std::uint64_t layer = d.SpinColorLayers[k]->words()[w];
+            outside += std::popcount(layer & ~area[w]);
+            any |= layer;
+        }
+        uncovered += std::popcount(area[w] & ~any);
+    }
+    if (outside) why << outside << " colour layer pixels outside the spin area on the colouring page; ";
+    if (uncovered) why << uncovered << " spin pixels of no colour on the colouring page; ";
+}
+
+void checkLoaded(const TForm1& form1, std::ostringstream& why, bool buttonHeld, RasterBaseline baseline)
+{
+    const Document& d = form1.document();
+    const int n = d.SpinColorCount;
+    if (n < 1 || n > kMaxSpinColors) why << "N is " << n << "; ";
+    for (int k = 0; k < kMaxSpinColors; ++k)
+        if (bool(d.SpinColorLayers[k]) != (k < n)) why << "colour layer " << k << (k < n ? " missing" : " present") << " with N " << n << "; ";
+    if (d.BeginIndex < 0 || d.BeginIndex >= n) why << "BeginIndex " << d.BeginIndex << " with N " << n << "; ";
+    if (d.EndIndex < 0 || d.EndIndex >= n) why << "EndIndex " << d.EndIndex << " with N " << n << "; ";
+    if (!d.SpinAreaLayer || !d.PixelBuffer || d.PixelBuffer->size() != std::size_t(kPixelCount) || !d.InputImage) {
+        why << "the spin area, the pixel buffer or the picture is missing; ";
+        return;
+    }
+    // Masks hold one bit a pixel, pure black or white by construction: their size is what can go wrong.
+    bool masksSized = pictureSized(d.SpinAreaLayer->image()) && pictureSized(d.TextImage.image.image());
+    for (int k = 0; k < std::min(n, kMaxSpinColors); ++k)
+        masksSized = masksSized && d.SpinColorLayers[k] && pictureSized(d.SpinColorLayers[k]->image());
+    if (!masksSized) why << "a mask is not 320x200; ";
+
+    const bool spinning = d.Spinning;
+    if (!spinning && d.SpinFrameCount != 1) why << "SpinFrameCount " << d.SpinFrameCount << " while nothing spins; ";
+    if (spinning && (d.SpinFrameCount < 1 || d.SpinFrameCount > n)) why << "SpinFrameCount " << d.SpinFrameCount << " while spinning; ";
+    if (d.SpinPhase < 0 || d.SpinPhase >= n || (!spinning && d.SpinPhase != 0)) why << "SpinPhase " << d.SpinPhase << "; ";
+    for (int f = 0; f < kMaxSpinColors; ++f) {
+        const bool valid = f < d.SpinFrameCount;
+        if (bool(d.SpinFrames[f]) != valid) why << "frame " << f << (valid ? " missing" : " left over") << "; ";
+        else if (valid && !pictureSized(d.SpinFrames[f]->image())) why << "frame " << f << " is not 320x200; ";
+    }
+    if (!pictureSized(d.InputImage->image())) why << "the picture is not 320x200; ";
+
+    const RasterBaseline now = rastersNow();
+    if (now.masks != baseline.masks + 1 + n || now.layers != baseline.layers + 1 + d.SpinFrameCount)
+        why << "rasters alive: " << now.masks - baseline.masks << " masks and " << now.layers - baseline.layers
+            << " colour rasters beyond the window's, a document of N " << n << " with " << d.SpinFrameCount << " frames has "
+            << 1 + n << " and " << 1 + d.SpinFrameCount << "; ";
+
+    if ((d.LeftButtonDown || d.RightButtonDown) && !buttonHeld) why << "a stroke goes on with no button held; ";
+    const bool stroke = d.LeftButtonDown || d.RightButtonDown;
+    if (!stroke && form1.PageControl1->currentIndex() == 1 && masksSized && n >= 1 && n <= kMaxSpinColors) checkColoring(d, why);
+    if (!stroke && !spinning) {
+        LayerBitmap composed;
+        RedrawView(d, composed, ViewOptions{form1.ViewBMPB->isChecked(), form1.ViewSpinB->isChecked(), form1.PageControl1->currentIndex() == 0},
+                   0, 0, kPictureWidth, kPictureHeight);
+        if (!(composed == form1.viewRaster())) why << "the picture on screen is not the document's; ";
+    }
+}
+
+}  // namespace
+
+std::string brokenDocumentInvariant(const SessionWindows& windows, bool buttonHeld, RasterBaseline baseline)
+{
+    const Document& d = windows.form1.document();
+    std::ostringstream why;
+    if (d.loaded()) {
+        checkLoaded(windows.form1, why, buttonHeld, baseline);
+    } else {
+        bool any = d.SpinAreaLayer || d.PixelBuffer || d.InputImage;
+        for (int k = 0; k < kMaxSpinColors; ++k) any = any || d.SpinColorLayers[k] || d.SpinFrames[k];
+        if (any) why << "layers without a document; ";
+        const RasterBaseline now = rastersNow();
+        if (now.masks != baseline.masks || now.layers != baseline.layers) why << "rasters alive without a document; ";
+    }
+    return why.str();
+}
+
+}  // namespace rv::test
