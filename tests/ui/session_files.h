@@ -15,18 +15,18 @@ class SessionFiles {
 public:
     explicit SessionFiles(const QString& dir) : dir_(dir)
     {
-        BmpSpec plain;
+        BmpLayout plain;
         plain.palette = testPalette();
-        BmpSpec tall = plain;
+        BmpLayout tall = plain;
         tall.height = 400;
-        BmpSpec topDown = plain;
+        BmpLayout topDown = plain;
         topDown.height = -200;
-        BmpSpec fewColours = plain;
+        BmpLayout fewColours = plain;
         fewColours.clrUsed = 236;
         fewColours.pixel = [](int x, int row) { return std::uint8_t((x * 3 + row) % 236); };
-        BmpSpec deep = plain;
+        BmpLayout deep = plain;
         deep.bitCount = 24;
-        BmpSpec wide = plain;
+        BmpLayout wide = plain;
         wide.width = 640;
         wide.height = 400;
         QByteArray cut = makeBmp(plain);
