@@ -17,7 +17,9 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rotavue"));
-    QApplication::setWindowIcon(QIcon(rv::ui::glyphs::appIcon(32)));
+    QApplication::setWindowIcon(QIcon(rv::ui::glyphs::appIcon(32, app.devicePixelRatio())));
+    // The installed desktop entry: the desktop shows its name and icon for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.rotavue.Rotavue"));
 
     TForm1 form1;
     const QStringList args = QApplication::arguments();

@@ -16,7 +16,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     auto* panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto* picture = new QLabel(panel);
-    picture->setPixmap(rv::ui::glyphs::appIcon(64));
+    picture->setPixmap(rv::ui::glyphs::appIcon(64, picture->devicePixelRatioF()));
     auto* title = new QLabel(QStringLiteral("Rotavue"), panel);
     QFont titleFont = title->font();
     titleFont.setBold(true);

@@ -1,5 +1,6 @@
 #include "rotavue_main.h"
 
+#include "desktop/desktop_files.h"
 #include "document/color_layers.h"
 #include "document/errors.h"
 #include "document/loading.h"
@@ -59,6 +60,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    restoreWindowGeometry();
+    updateRecentMenu();
+    setAcceptDrops(true);
 }
 
 TForm1::~TForm1() { qApp->removeEventFilter(this); }
@@ -76,6 +80,7 @@ void TForm1::buildMenus()
 {
     FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     Open1 = FileMenu->addAction(QStringLiteral("&Open..."));
+    OpenRecent1 = FileMenu->addMenu(QStringLiteral("Open &Recent"));
     Save1 = FileMenu->addAction(QStringLiteral("&Save"));
     SaveAs1 = FileMenu->addAction(QStringLiteral("Save &As..."));
     FileMenu->addSeparator();
@@ -93,7 +98,8 @@ void TForm1::buildMenus()
     About1->setData(QStringLiteral("|About this amazing program."));
     Save1->setEnabled(false);
     SaveAs1->setEnabled(false);
-    for (QAction* a : {Open1, Save1, SaveAs1, Exit1, About1})
+    OpenRecent1->menuAction()->setData(QStringLiteral("|Open one of the last files opened or saved."));
+    for (QAction* a : {Open1, OpenRecent1->menuAction(), Save1, SaveAs1, Exit1, About1})
         connect(a, &QAction::hovered, this, [this, a] { StatusPanel2->setText(ui::longHint(a->data().toString())); });
 }
 
@@ -302,16 +308,20 @@ void TForm1::wireHandlers()
     connect(SizeList, &QListWidget::currentRowChanged, this, [this] { SizeListClick(); });
     connect(SpinAreaCombo, &QComboBox::currentIndexChanged, this, [this] { SpinAreaComboChange(); });
     connect(ShowImage, &ui::ImageControl::mousePressed, this, [this](QMouseEvent* e) {
-        ShowImageMouseDown(e->button(), e->modifiers() & Qt::ShiftModifier, int(e->position().x()), int(e->position().y()));
+        const QPoint p = ui::pointerPixel(e);
+        ShowImageMouseDown(e->button(), e->modifiers() & Qt::ShiftModifier, p.x(), p.y());
     });
     connect(ShowImage, &ui::ImageControl::mouseMoved, this, [this](QMouseEvent* e) {
-        ShowImageMouseMove(e->modifiers() & Qt::ShiftModifier, int(e->position().x()), int(e->position().y()));
+        const QPoint p = ui::pointerPixel(e);
+        ShowImageMouseMove(e->modifiers() & Qt::ShiftModifier, p.x(), p.y());
     });
     connect(ShowImage, &ui::ImageControl::mouseReleased, this, [this](QMouseEvent* e) {
-        ShowImageMouseUp(e->button(), e->modifiers() & Qt::ShiftModifier, int(e->position().x()), int(e->position().y()));
+        const QPoint p = ui::pointerPixel(e);
+        ShowImageMouseUp(e->button(), e->modifiers() & Qt::ShiftModifier, p.x(), p.y());
     });
     connect(PaletteImage, &ui::ImageControl::mouseReleased, this, [this](QMouseEvent* e) {
-        PaletteImageMouseUp(e->button(), int(e->position().x()), int(e->position().y()));
+        const QPoint p = ui::pointerPixel(e);
+        PaletteImageMouseUp(e->button(), p.x(), p.y());
     });
     connect(PaletteImage, &ui::ImageControl::doubleClicked, this, [this] { PaletteImageDblClick(); });
 }
@@ -338,6 +348,7 @@ void TForm1::FormCreate(const QString& firstArgument)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    storeWindowGeometry(saveGeometry());
     FormClose();
     event->accept();
 }
@@ -384,6 +395,7 @@ void TForm1::LoadPicture(const QString& path)
         CancelText();
         if (form3) form3->close();
     }
+    noteRecentFile(path);
     ShowImage->setCursor(Qt::CrossCursor);
     setPictureSize(320, 200);
     ShowImage->show();

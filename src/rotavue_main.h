@@ -111,6 +111,7 @@ public:
 
     QMenu* FileMenu = nullptr;
     QAction* Open1 = nullptr;
+    QMenu* OpenRecent1 = nullptr; // the last files opened or saved
     QAction* Save1 = nullptr;
     QAction* SaveAs1 = nullptr;
     QAction* Exit1 = nullptr;
@@ -129,6 +130,7 @@ public:
     // File commands
     void Open1Click();
     void OpenBClick() { Open1Click(); }
+    void OpenRecentClick(const QString& path);
     void Save1Click();
     void SaveBClick() { Save1Click(); }
     void SaveAs1Click();
@@ -178,6 +180,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // rv::Feedback: caption and progress of long operations.
@@ -241,6 +245,15 @@ private:
     bool savePictureReporting(const QString& templatePath, const QString& targetPath);
     // The hourglass over the picture, then the save in Timer2's tick.
     void armDeferredSave();
+    // Open's work after its dialog: the question when the picture has changed, then the load (or
+    // the save and then the load).
+    void openChosenFile(const QString& path);
+
+    // ---- Recent files, dropped files, window geometry (private) ----
+    // path was opened or saved: it goes first in Open Recent.
+    void noteRecentFile(const QString& path);
+    void updateRecentMenu();
+    void restoreWindowGeometry();
 
     // ---- Palette spinning and Palette Edit (private) ----
     // The file commands and view buttons that are locked while the palette spins.

@@ -2,6 +2,7 @@
 // the hourglass and arms Timer2, and the save (with the open that may wait for it) runs in its tick.
 #include "rotavue_main.h"
 
+#include "desktop/desktop_files.h"
 #include "document/errors.h"
 #include "document/saving.h"
 
@@ -12,12 +13,14 @@ using namespace rv;
 
 namespace {
 
-// Where a file dialog starts: its remembered name, or while it has none the folder of the picture
-// on screen.
+// Where a file dialog starts: its remembered name; while it has none, the folder of the picture on
+// screen; without a picture, the last folder a file was opened from or saved to, in this run or an
+// earlier one.
 QString dialogStart(const QString& remembered, const Document& doc)
 {
-    if (!remembered.isEmpty() || !doc.loaded()) return remembered;
-    return QFileInfo(doc.FileName).absolutePath() + QLatin1Char('/');
+    if (!remembered.isEmpty()) return remembered;
+    const QString folder = doc.loaded() ? QFileInfo(doc.FileName).absolutePath() : storedLastFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/');
 }
 
 }  // namespace
@@ -25,7 +28,11 @@ QString dialogStart(const QString& remembered, const Document& doc)
 void TForm1::Open1Click()
 {
     const QString chosen = dialogs->openFileName(this, dialogStart(openDialogFileName, doc));
-    if (chosen.isEmpty()) return;
+    if (!chosen.isEmpty()) openChosenFile(chosen);
+}
+
+void TForm1::openChosenFile(const QString& chosen)
+{
     openDialogFileName = chosen;
     if (!doc.PictureChanged) {
         LoadPicture(chosen);
@@ -94,6 +101,7 @@ bool TForm1::savePictureReporting(const QString& templatePath, const QString& ta
         dialogs->platformError(this, e.text());
         return false;
     }
+    noteRecentFile(targetPath);
     DrawPalettes();
     RedrawView(0, 0, 320, 200);
     ShowImage->setCursor(Qt::CrossCursor);

@@ -40,8 +40,8 @@ private:
             return true;
         }
         if (e->type() == QEvent::MouseButtonDblClick) {
-            form_->ShowImageMouseDown(e->button(), e->modifiers() & Qt::ShiftModifier, int(e->position().x()),
-                                      int(e->position().y()));
+            const QPoint p = rv::ui::pointerPixel(e);
+            form_->ShowImageMouseDown(e->button(), e->modifiers() & Qt::ShiftModifier, p.x(), p.y());
             return true;
         }
         return false;
@@ -66,7 +66,10 @@ private:
         const bool dropped = drag_ == Drag::Dragging && onPicture(e);
         endDrag();
         // A drag that ends off the picture, or a click, leaves the text where it was.
-        if (dropped) form_->ShowImageEndDrag(int(e->position().x()), int(e->position().y()));
+        if (dropped) {
+            const QPoint p = rv::ui::pointerPixel(e);
+            form_->ShowImageEndDrag(p.x(), p.y());
+        }
         return true;
     }
 

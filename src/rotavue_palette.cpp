@@ -130,7 +130,7 @@ void TForm2::buildGroup(QGroupBox* group, std::array<QScrollBar*, 3>& bars, std:
 
 void TForm2::wireHandlers()
 {
-    auto pointerX = [](QMouseEvent* e) { return int(std::floor(e->position().x())); };
+    auto pointerX = [](QMouseEvent* e) { return ui::pointerPixel(e).x(); };
     connect(Image1, &ui::ImageControl::mousePressed, this, [=, this](QMouseEvent* e) { Image1MouseDown(pointerX(e)); });
     connect(Image1, &ui::ImageControl::doubleClicked, this, [=, this](QMouseEvent* e) { Image1MouseDown(pointerX(e)); });
     connect(Image1, &ui::ImageControl::mouseMoved, this, [=, this](QMouseEvent* e) { Image1MouseMove(pointerX(e)); });

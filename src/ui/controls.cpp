@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariant>
+#include <QtMath>
 
 namespace rv::ui {
 
@@ -123,6 +124,11 @@ void ColorPanel::setColor(unsigned colorValue)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, toQColor(color_));
     setPalette(pal);
+}
+
+QPoint pointerPixel(const QMouseEvent* event)
+{
+    return QPoint(qFloor(event->position().x()), qFloor(event->position().y()));
 }
 
 QColor toQColor(unsigned c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }

@@ -78,6 +78,11 @@ private:
     unsigned color_ = 0xC0C0C0;
 };
 
+// The control pixel under the pointer of a mouse event. The position is rounded down, not toward
+// zero: where a control pixel is several device pixels the pointer can rest inside one, and a pointer
+// just left of or above the control is outside it.
+QPoint pointerPixel(const QMouseEvent* event);
+
 // 0x00BBGGRR to QColor and back.
 QColor toQColor(unsigned colorValue);
 unsigned fromQColor(const QColor& c);

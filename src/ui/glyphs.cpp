@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QtMath>
 #include <functional>
 
 namespace rv::ui::glyphs {
@@ -11,22 +12,28 @@ namespace {
 
 const QColor kNavy(0, 0, 128);
 
-QPixmap canvas()
-{
-    QPixmap pm(18, 18);
-    pm.fill(Qt::transparent);
-    return pm;
-}
+// A glyph is drawn in 18x18 units, once at 18x18 pixels and once at twice that for screens with
+// two device pixels to a unit, so that neither is a scaled copy of the other.
+constexpr qreal kRatios[] = {1, 2};
 
-QIcon make(const std::function<void(QPainter&)>& draw)
+QPixmap drawn(qreal ratio, const std::function<void(QPainter&)>& draw)
 {
-    QPixmap pm = canvas();
+    QPixmap pm(qCeil(18 * ratio), qCeil(18 * ratio));
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(Qt::transparent);
     {
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing, true);
         draw(p);
     }
-    return QIcon(pm);
+    return pm;
+}
+
+QIcon make(const std::function<void(QPainter&)>& draw)
+{
+    QIcon icon;
+    for (const qreal ratio : kRatios) icon.addPixmap(drawn(ratio, draw));
+    return icon;
 }
 
 }  // namespace
@@ -73,32 +80,30 @@ QIcon zoomOut() { return make([](QPainter& p) { magnifier(p, false); }); }
 
 QIcon play()
 {
-    QPixmap triangle = canvas(), square = canvas(), grey = canvas();
-    {
-        QPainter p(&triangle);
-        p.setRenderHint(QPainter::Antialiasing);
+    const auto triangle = [](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(kNavy);
         p.drawPolygon(QPolygonF{{4, 2}, {15, 9}, {4, 16}});
-    }
-    {
-        QPainter p(&grey);
-        p.setRenderHint(QPainter::Antialiasing);
+    };
+    const auto grey = [](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
         p.drawPolygon(QPolygonF{{5, 3}, {16, 10}, {5, 17}});
         p.setBrush(QColor(128, 128, 128));
         p.drawPolygon(QPolygonF{{4, 2}, {15, 9}, {4, 16}});
-    }
-    {
-        QPainter p(&square);
+    };
+    const auto square = [](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing, false);
         p.fillRect(QRect(4, 4, 10, 10), kNavy);
-    }
+    };
     QIcon icon;
-    icon.addPixmap(triangle, QIcon::Normal, QIcon::Off);
-    icon.addPixmap(square, QIcon::Normal, QIcon::On);
-    icon.addPixmap(grey, QIcon::Disabled, QIcon::Off);
-    icon.addPixmap(grey, QIcon::Disabled, QIcon::On);
+    for (const qreal ratio : kRatios) {
+        icon.addPixmap(drawn(ratio, triangle), QIcon::Normal, QIcon::Off);
+        icon.addPixmap(drawn(ratio, square), QIcon::Normal, QIcon::On);
+        const QPixmap disabled = drawn(ratio, grey);
+        icon.addPixmap(disabled, QIcon::Disabled, QIcon::Off);
+        icon.addPixmap(disabled, QIcon::Disabled, QIcon::On);
+    }
     return icon;
 }
 
@@ -238,23 +243,34 @@ QIcon coloringTool(int index)
 }  // namespace rv::ui::glyphs
 
 namespace rv::ui::glyphs {
-QPixmap appIcon(int size)
+QImage appIconImage(int size)
 {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    // Drawn on a 32-unit square.
+    p.scale(size / 32.0, size / 32.0);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const int segments = 16;
     for (int i = 0; i < segments; ++i) {
         const int red = i < 8 ? 100 + 20 * i : 110 + 20 * (15 - i);
         p.setBrush(QColor(red, 0, 0));
-        p.drawPie(QRectF(1, 1, size - 2, size - 2), i * 360 * 16 / segments, 360 * 16 / segments);
+        p.drawPie(QRectF(1, 1, 30, 30), i * 360 * 16 / segments, 360 * 16 / segments);
     }
     p.setBrush(QColor(255, 255, 255));
-    p.drawEllipse(QRectF(size * 0.32, size * 0.32, size * 0.36, size * 0.36));
-    p.setBrush(QColor(0, 0, 128));
-    p.drawPolygon(QPolygonF{{size * 0.43, size * 0.38}, {size * 0.63, size * 0.5}, {size * 0.43, size * 0.62}});
+    p.drawEllipse(QPointF(16, 16), 5.76, 5.76);
+    p.setBrush(kNavy);
+    p.drawPolygon(QPolygonF{{13.76, 12.16}, {20.16, 16}, {13.76, 19.84}});
+    p.end();
+    return image;
+}
+
+QPixmap appIcon(int size, qreal ratio)
+{
+    QPixmap pm = QPixmap::fromImage(appIconImage(qCeil(size * ratio)));
+    pm.setDevicePixelRatio(ratio);
     return pm;
 }
+
 }  // namespace rv::ui::glyphs

@@ -21,6 +21,8 @@ QIcon coloringTool(int index);
 }  // namespace rv::ui::glyphs
 
 namespace rv::ui::glyphs {
-// The program's icon: a ring of spin colours, size x size pixels.
-QPixmap appIcon(int size);
+// The program's icon, a ring of spin colours around a play triangle, size x size pixels.
+QImage appIconImage(int size);
+// The same, size x size units at ratio device pixels to a unit.
+QPixmap appIcon(int size, qreal ratio);
 }

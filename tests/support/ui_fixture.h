@@ -32,6 +32,7 @@ public:
     std::deque<QString> openAnswers;                         // empty: cancelled
     std::deque<QString> saveAnswers;                         // empty: cancelled
     std::deque<QFont> fontAnswers;                           // empty: cancelled
+    QStringList openStarts, saveStarts;                     // where each Open and Save As dialog started
     // Runs once the Open dialog has handed out a file, before the program reads it.
     std::function<void(const QString&)> afterOpenChoice;
 
@@ -48,13 +49,18 @@ public:
         confirmAnswers.pop_front();
         return a;
     }
-    QString openFileName(QWidget*, const QString&) override
+    QString openFileName(QWidget*, const QString& current) override
     {
+        openStarts.push_back(current);
         const QString chosen = take(openAnswers);
         if (afterOpenChoice && !chosen.isEmpty()) afterOpenChoice(chosen);
         return chosen;
     }
-    QString saveFileName(QWidget*, const QString&) override { return take(saveAnswers); }
+    QString saveFileName(QWidget*, const QString& current) override
+    {
+        saveStarts.push_back(current);
+        return take(saveAnswers);
+    }
     bool chooseFont(QWidget*, QFont& font) override
     {
         if (fontAnswers.empty()) return false;

@@ -337,3 +337,37 @@ TEST_F(Pointer, TheColorPickerReadsOutThePixelAndItsSpinColour)
     EXPECT_EQ(form1->showImageHint(), QStringLiteral("|R=255  G=255  B=255"));
     release(QPoint(-5, 10));
 }
+
+TEST_F(Pointer, APositionBetweenDevicePixelsMapsToThePixelItIsOn)
+{
+    // With two device pixels to a control pixel the pointer reports halves: -0.5 is the device pixel
+    // just left of the picture, outside it, and never picture pixel 0.
+    struct Case {
+        QPointF at;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {{0.5, 0.5}, {0, 0}},     {{319.5, 199.5}, {319, 199}}, {{-0.5, 10.5}, {-1, 10}},
+        {{10.5, -0.5}, {10, -1}}, {{320.5, 4}, {320, 4}},       {{-1.5, -0.25}, {-2, -1}},
+    };
+    useTool(3);
+    for (const Case& c : cases) {
+        QMouseEvent move(QEvent::MouseMove, c.at, picture()->mapToGlobal(c.at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(picture(), &move);
+        EXPECT_EQ(form1->StatusPanel1->text(), QStringLiteral("X=%1 Y=%2").arg(c.expected.x()).arg(c.expected.y()))
+            << c.at.x() << ", " << c.at.y();
+    }
+    // A click there with Free hand paints nothing; half a device pixel further right it paints x = 0.
+    useTool(4);
+    for (const qreal x : {-0.5, 0.5}) {
+        setSpinArea(false);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const QPointF at(x, 10.5);
+            QMouseEvent e(type, at, picture()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(picture(), &e);
+        }
+        EXPECT_EQ(doc().SpinAreaLayer->countWhite(), x < 0 ? 0 : 1) << x;
+    }
+}

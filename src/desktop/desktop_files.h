@@ -1,0 +1,40 @@
+// What the main window keeps between runs (the recent files, the last folder used, its geometry)
+// and what it makes of a file dropped on it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QMimeData;
+
+namespace rv {
+
+inline constexpr int kRecentFileCount = 8;
+
+// files with path put first: an earlier entry of the same path moves up, and the list keeps at most
+// kRecentFileCount entries.
+QStringList withRecentFile(QStringList files, const QString& path);
+
+// The stored settings, in the user's configuration folder (rotavue/rotavue.conf).
+QStringList storedRecentFiles();
+// Puts path (made absolute) first in the stored list of recent files; its folder becomes the last
+// folder used.
+void storeRecentFile(const QString& path);
+void forgetRecentFile(const QString& path);
+// Empty when no file was opened or saved yet.
+QString storedLastFolder();
+QByteArray storedWindowGeometry();
+void storeWindowGeometry(const QByteArray& geometry);
+
+// What the main window does with a dropped file.
+enum class DroppedFileUse {
+    Open,    // a bitmap: opened as Open opens it, with the same checks
+    Refused, // any other file: refused with the message for a wrong extension
+};
+DroppedFileUse droppedFileUse(const QString& path);
+// The one local file a drag carries; empty when it carries anything else (text, several files, a
+// remote address, a folder).
+QString droppedFile(const QMimeData& data);
+
+} // namespace rv

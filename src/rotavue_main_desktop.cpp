@@ -1,0 +1,77 @@
+// What the main window shares with the desktop: the recent files, files dropped on the window, and
+// the window's position and size between runs.
+#include "rotavue_main.h"
+
+#include "desktop/desktop_files.h"
+#include "document/errors.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+
+using namespace rv;
+
+void TForm1::noteRecentFile(const QString& path)
+{
+    storeRecentFile(path);
+    updateRecentMenu();
+}
+
+void TForm1::updateRecentMenu()
+{
+    OpenRecent1->clear();
+    const QStringList files = storedRecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString& path = files.at(i);
+        QString label = path;
+        label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = OpenRecent1->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(label));
+        a->setData(QLatin1Char('|') + path);
+        connect(a, &QAction::triggered, this, [this, path] { OpenRecentClick(path); });
+        connect(a, &QAction::hovered, this, [this, path] { StatusPanel2->setText(path); });
+    }
+    // Locked with Open while the palette spins.
+    OpenRecent1->menuAction()->setEnabled(!files.isEmpty() && !doc.Spinning);
+}
+
+void TForm1::OpenRecentClick(const QString& path)
+{
+    if (doc.Spinning) return;
+    if (!QFileInfo(path).isFile()) {
+        forgetRecentFile(path);
+        updateRecentMenu();
+        dialogs->error(this,
+                       QStringLiteral("%1 no longer exists. It has been removed from the recent files.").arg(path));
+        return;
+    }
+    openChosenFile(path);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!doc.Spinning && !droppedFile(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QString path = droppedFile(*event->mimeData());
+    if (doc.Spinning || path.isEmpty()) return;
+    event->acceptProposedAction();
+    switch (droppedFileUse(path)) {
+    case DroppedFileUse::Open:
+        openChosenFile(path);
+        break;
+    case DroppedFileUse::Refused:
+        dialogs->error(this, kExtensionMessage);
+        break;
+    }
+}
+
+void TForm1::restoreWindowGeometry()
+{
+    const QByteArray geometry = storedWindowGeometry();
+    if (!geometry.isEmpty()) restoreGeometry(geometry);
+}

@@ -1,0 +1,61 @@
+#include "desktop/desktop_files.h"
+#include "support/temp_files.h"
+
+#include <QMimeData>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace rv;
+using namespace rv::test;
+
+TEST(RecentFiles, NewestFirstOncePerFileAtMostEight)
+{
+    const QStringList eight = {"/8", "/7", "/6", "/5", "/4", "/3", "/2", "/1"};
+    struct Case {
+        QStringList before;
+        QString added;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {{}, "/a", {"/a"}},
+        {{"/a", "/b", "/c"}, "/c", {"/c", "/a", "/b"}},
+        {{"/a", "/b"}, "/a", {"/a", "/b"}},
+        // Paths keep their case: /A is another file.
+        {{"/a"}, "/A", {"/A", "/a"}},
+        {eight, "/9", {"/9", "/8", "/7", "/6", "/5", "/4", "/3", "/2"}},
+        {eight, "/1", {"/1", "/8", "/7", "/6", "/5", "/4", "/3", "/2"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(withRecentFile(c.before, c.added), c.after) << c.added.toStdString();
+}
+
+using DroppedFiles = TempFilesTest;
+
+TEST_F(DroppedFiles, OnlyOneLocalFileIsTakenAndOnlyABitmapOpens)
+{
+    const QString bitmap = put(QStringLiteral("Picture.BMP"), QByteArray("any bytes: opening checks them"));
+    const QString photo = put(QStringLiteral("photo.png"), QByteArray("png"));
+    const auto carrying = [](const QList<QUrl>& urls) {
+        auto data = std::make_unique<QMimeData>();
+        data->setUrls(urls);
+        return data;
+    };
+    EXPECT_EQ(droppedFile(*carrying({QUrl::fromLocalFile(bitmap)})), bitmap);
+    EXPECT_EQ(droppedFile(*carrying({QUrl::fromLocalFile(photo)})), photo);
+    EXPECT_EQ(droppedFileUse(bitmap), DroppedFileUse::Open);
+    EXPECT_EQ(droppedFileUse(photo), DroppedFileUse::Refused);
+    EXPECT_EQ(droppedFileUse(dir.filePath(QStringLiteral("notes.bmp.txt"))), DroppedFileUse::Refused);
+
+    const std::pair<const char*, QList<QUrl>> nothing[] = {
+        {"two files", {QUrl::fromLocalFile(bitmap), QUrl::fromLocalFile(photo)}},
+        {"a folder", {QUrl::fromLocalFile(dir.path())}},
+        {"a missing file", {QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.bmp")))}},
+        {"a remote file", {QUrl(QStringLiteral("https://example.org/picture.bmp"))}},
+        {"no file", {}},
+    };
+    for (const auto& [what, urls] : nothing)
+        EXPECT_TRUE(droppedFile(*carrying(urls)).isEmpty()) << what;
+    QMimeData text;
+    text.setText(bitmap);
+    EXPECT_TRUE(droppedFile(text).isEmpty());
+}

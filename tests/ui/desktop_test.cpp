@@ -1,0 +1,198 @@
+#include "document/errors.h"
+#include "support/ui_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QTest>
+#include <QUrl>
+
+using namespace rv;
+using namespace rv::test;
+
+namespace {
+
+class Desktop : public MainWindowTest {
+protected:
+    // Drags path over the window and drops it there; false when the window refused the drag.
+    bool drop(const QString& path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        const QPoint at = form1->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form1.get(), &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form1.get(), &dropped);
+        return true;
+    }
+
+    QStringList recentMenu() const
+    {
+        QStringList texts;
+        for (const QAction* a : form1->OpenRecent1->actions())
+            texts << a->text();
+        return texts;
+    }
+    void chooseRecent(int index) { form1->OpenRecent1->actions().at(index)->trigger(); }
+    bool saveRan()
+    {
+        return QTest::qWaitFor([this] { return !form1->Timer2->isActive(); }, 5000);
+    }
+};
+
+} // namespace
+
+TEST_F(Desktop, ADroppedBitmapOpensAsOpenOpensIt)
+{
+    const QString first = plainPicture(QStringLiteral("first.bmp"));
+    ASSERT_TRUE(drop(first));
+    EXPECT_EQ(doc().FileName, first);
+    EXPECT_TRUE(dialogs->shown.empty());
+
+    // Unsaved changes: Open's question first, and its answer decides.
+    struct Case {
+        QMessageBox::StandardButton answer;
+        bool opened, saved;
+    };
+    for (const Case c : {Case{QMessageBox::Cancel, false, false}, Case{QMessageBox::No, true, false},
+                         Case{QMessageBox::Yes, true, true}}) {
+        SCOPED_TRACE(c.answer);
+        form1->LoadPicture(first);
+        const QString dropped = plainPicture(QStringLiteral("dropped.bmp"));
+        doc().PictureChanged = true;
+        dialogs->shown.clear();
+        dialogs->confirmAnswers = {c.answer};
+        ASSERT_TRUE(drop(dropped));
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Confirm"));
+        if (c.saved) ASSERT_TRUE(saveRan());
+        EXPECT_EQ(doc().FileName, c.opened ? dropped : first);
+        EXPECT_EQ(QFileInfo(first).size(), c.saved ? 129078 : 65078);
+    }
+}
+
+TEST_F(Desktop, ARefusedDropGetsOpensBoxAndChangesNothing)
+{
+    const QString picture = plainPicture(QStringLiteral("picture.bmp"));
+    form1->LoadPicture(picture);
+    doc().PictureChanged = true;
+    BmpLayout wide;
+    wide.width = 640;
+    const QString wrongSize = put(QStringLiteral("wide.bmp"), makeBmp(wide));
+    dialogs->openAnswers = {wrongSize};
+    dialogs->confirmAnswers = {QMessageBox::No};
+    form1->Open1Click();
+    ASSERT_FALSE(dialogs->shown.empty());
+    const auto openBox = dialogs->shown.back();
+    EXPECT_EQ(openBox.title, QStringLiteral("Error"));
+
+    // A bitmap of the wrong size is refused by the same check; any other file before the question.
+    const std::pair<QString, ScriptedDialogs::Shown> refused[] = {
+        {wrongSize, openBox},
+        {put(QStringLiteral("photo.png"), QByteArray("png")), {QStringLiteral("Error"), kExtensionMessage}},
+    };
+    for (const auto& [path, box] : refused) {
+        dialogs->shown.clear();
+        dialogs->confirmAnswers = {QMessageBox::No};
+        ASSERT_TRUE(drop(path));
+        ASSERT_FALSE(dialogs->shown.empty());
+        EXPECT_EQ(dialogs->shown.back().title, box.title);
+        EXPECT_EQ(dialogs->shown.back().text, box.text);
+        EXPECT_EQ(doc().FileName, picture);
+    }
+    EXPECT_EQ(dialogs->shown.size(), 1u); // the photo is refused before any question
+}
+
+TEST_F(Desktop, NothingIsDroppedWhileThePaletteSpins)
+{
+    const QString spin =
+        put(QStringLiteral("spin.bmp"), makeSpinBmp(8, 200, [](int, int y) { return y < 100 ? 250 : 1; }));
+    form1->LoadPicture(spin);
+    form1->PageControl1->setCurrentIndex(1);
+    QTest::mouseClick(form1->PlayB, Qt::LeftButton);
+    ASSERT_TRUE(doc().Spinning);
+    const QString other = plainPicture(QStringLiteral("other.bmp"));
+    EXPECT_FALSE(drop(other));
+    EXPECT_FALSE(form1->OpenRecent1->menuAction()->isEnabled());
+    EXPECT_EQ(doc().FileName, spin);
+    EXPECT_TRUE(dialogs->shown.empty());
+    form1->StopSpinning();
+    EXPECT_TRUE(drop(other));
+    EXPECT_TRUE(form1->OpenRecent1->menuAction()->isEnabled());
+}
+
+TEST_F(Desktop, OpenRecentListsTheLastEightFilesOpenedOrSaved)
+{
+    EXPECT_FALSE(form1->OpenRecent1->menuAction()->isEnabled());
+    QStringList opened;
+    for (int i = 1; i <= 9; ++i) {
+        opened.prepend(plainPicture(QStringLiteral("p%1.bmp").arg(i)));
+        form1->LoadPicture(opened.front());
+    }
+    const QString saved = dir.filePath(QStringLiteral("saved & kept.bmp"));
+    dialogs->saveAnswers = {saved};
+    form1->SaveAs1Click();
+    ASSERT_TRUE(saveRan());
+    // A file that fails to open is not a recent file.
+    form1->LoadPicture(put(QStringLiteral("broken.bmp"), QByteArray("BM")));
+
+    QStringList expected = {QStringLiteral("&1 ") + dir.filePath(QStringLiteral("saved && kept.bmp"))};
+    for (int i = 0; i < 7; ++i)
+        expected << QStringLiteral("&%1 %2").arg(i + 2).arg(opened.at(i));
+    EXPECT_EQ(recentMenu(), expected);
+
+    // The list outlives the window; choosing an entry opens it and puts it first.
+    start(QString());
+    EXPECT_EQ(recentMenu(), expected);
+    chooseRecent(3);
+    EXPECT_EQ(doc().FileName, opened.at(2));
+    EXPECT_EQ(recentMenu().front(), QStringLiteral("&1 ") + opened.at(2));
+    EXPECT_TRUE(dialogs->shown.empty());
+
+    // A file that is gone is dropped from the list, with a message.
+    ASSERT_TRUE(QFile::remove(opened.at(0)));
+    doc().PictureChanged = true;
+    chooseRecent(2);
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(dialogs->shown[0].text,
+              opened.at(0) + QStringLiteral(" no longer exists. It has been removed from the recent files."));
+    EXPECT_EQ(recentMenu().size(), 7);
+    EXPECT_FALSE(recentMenu().join('\n').contains(opened.at(0)));
+    EXPECT_EQ(doc().FileName, opened.at(2));
+}
+
+TEST_F(Desktop, FileDialogsStartInTheLastFolderUsed)
+{
+    form1->Open1Click();
+    EXPECT_EQ(dialogs->openStarts, QStringList{QString()}); // nothing used yet: the working folder
+
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    const QString picture = plainPicture(QStringLiteral("sub/picture.bmp"));
+    form1->LoadPicture(picture);
+    start(QString());
+    form1->Open1Click();
+    EXPECT_EQ(dialogs->openStarts, QStringList{dir.filePath(QStringLiteral("sub/"))});
+
+    // With a picture on screen its folder wins, as before.
+    const QString other = plainPicture(QStringLiteral("other.bmp"));
+    form1->LoadPicture(other);
+    form1->SaveAs1Click();
+    EXPECT_EQ(dialogs->saveStarts, QStringList{dir.path() + QLatin1Char('/')});
+}
+
+TEST_F(Desktop, TheWindowKeepsItsPlaceAndSizeBetweenRuns)
+{
+    const QRect placed(30, 40, 640, 500);
+    form1->setGeometry(placed);
+    ASSERT_EQ(form1->geometry(), placed);
+    start(QString());
+    EXPECT_EQ(form1->geometry(), placed);
+}
