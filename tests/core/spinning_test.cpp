@@ -58,7 +58,7 @@ TEST_F(Spinning, FirstCycleBuildsFramesOneATickThenReplays)
     SpinStep step = AdvanceSpin(doc, view, quiet);
     EXPECT_EQ(step.phase, 1);
     EXPECT_TRUE(step.built);
-    EXPECT_FALSE(step.wrapped);
+    EXPECT_FALSE(step.framesComplete);
     EXPECT_EQ(doc.SpinFrameCount, 2);
     EXPECT_EQ(view.pixel(0, 0), doc.spinColor(1)) << "layer 0 shows slot 1";
     EXPECT_EQ(view.pixel(15, 0), doc.spinColor(0)) << "layer 15 shows slot 0";
@@ -68,13 +68,14 @@ TEST_F(Spinning, FirstCycleBuildsFramesOneATickThenReplays)
     for (int tick = 2; tick <= 15; ++tick) {
         step = AdvanceSpin(doc, view, quiet);
         EXPECT_TRUE(step.built) << tick;
+        EXPECT_EQ(step.framesComplete, tick == 15) << "the last frame completes the cycle, tick " << tick;
     }
     EXPECT_EQ(doc.SpinFrameCount, 16);
     const int layers = RasterCounts::liveLayers();
 
     step = AdvanceSpin(doc, view, quiet);  // the 16th tick
     EXPECT_EQ(step.phase, 0);
-    EXPECT_TRUE(step.wrapped);
+    EXPECT_TRUE(step.framesComplete);
     EXPECT_FALSE(step.built);
     EXPECT_EQ(view.pixel(0, 0), doc.spinColor(0));
     EXPECT_EQ(view.pixel(15, 0), doc.spinColor(15));
