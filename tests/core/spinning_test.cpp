@@ -205,3 +205,32 @@ TEST_F(Spinning, SpinColorsChangeTheLayersAtTheTopEnd)
         EXPECT_EQ(doc.PaletteTable[0], colors[0]);
     }
 }
+
+TEST_F(Spinning, SpinColorsThatChangeWhatASaveWritesAreAnUnsavedChange)
+{
+    struct Case {
+        const char* what;
+        int count;
+        int slot; // the slot given another colour, -1: none
+        bool changed;
+    };
+    const Case cases[] = {
+        {"the same count and colours", 16, -1, false},
+        {"another colour", 16, 15, true},
+        {"another colour in a slot beyond the count", 16, 20, false},
+        {"fewer colours", 8, -1, true},
+        {"more colours", 20, -1, true},
+        {"a count out of range", 33, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(16);
+        ASSERT_FALSE(doc.PictureChanged);
+        std::uint8_t count = 0;
+        SpinColorSet colors{};
+        GetSpinColors(doc, count, colors);
+        if (c.slot >= 0) colors[c.slot] ^= 0x010101;
+        SetSpinColors(doc, std::uint8_t(c.count), colors);
+        EXPECT_EQ(doc.PictureChanged, c.changed);
+    }
+}
