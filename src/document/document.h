@@ -74,6 +74,11 @@ struct Document {
     void releaseLayers();
 };
 
+// Puts the pending text into spin, a copy of the spin area or the area itself: the whole text raster
+// at (TextX, TextY), cut at the picture, wherever its glyphs reach (an italic or serif glyph may reach
+// past the text's extent). Text in the spin colour adds its pixels, any other takes them out.
+void ApplyText(const Document& doc, MaskBitmap& spin);
+
 // The text after the last "/": what the caption shows.
 QString fileNamePart(const QString& path);
 // "Rotavue (name.bmp)"
