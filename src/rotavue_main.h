@@ -6,6 +6,7 @@
 #include "document/document.h"
 #include "document/feedback.h"
 #include "document/view.h"
+#include "tools/coloring_brush.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 
@@ -227,13 +228,12 @@ private:
     void ColoringPress();
     void ColoringMove();
     void ColoringRelease();
-    // At the end of every stroke, whatever tool ends it: each colour the brush painted in it is
-    // clipped to the spin area and taken from the other colours, in the order they were painted.
+    // At the end of every stroke, whatever tool ends it: the colour the brush was painting is
+    // clipped to the spin area and taken from the other colours.
     void settleBrushStroke();
-    QPoint brushPoint;   // where the brush stroke in progress last painted
-    std::vector<int> brushColors;  // the colours the brush painted in the stroke in progress
-    QImage paletteStrip; // PaletteImage's picture
-    QImage pictureGrid;  // BMPPalette's picture
+    rv::BrushStroke brushStroke; // the brush stroke in progress
+    QImage paletteStrip;         // PaletteImage's picture
+    QImage pictureGrid;          // BMPPalette's picture
 
     // ---- Saving and file commands (private) ----
     // SavePicture that tells whether the file was written; a failure has been reported and the
