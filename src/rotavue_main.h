@@ -54,7 +54,7 @@ public:
     void RebuildColorLayers(int index);
     void RefillFirstColorLayer();
     void RedrawView(int x, int y, int width, int height);
-    void SavePicture(const QString& templatePath, const QString& targetPath);
+    void SavePicture(const QString& targetPath);
 
     // ---- Workspace ----
     void UpdateToolState();
@@ -237,10 +237,19 @@ private:
 
     // ---- Saving and file commands (private) ----
     // SavePicture that tells whether the file was written; a failure has been reported and the
-    // document, the caption and the cursor are as they were before the save.
-    bool savePictureReporting(const QString& templatePath, const QString& targetPath);
+    // document, the caption and the cursor are as they were before the save. A save that recoloured
+    // ordinary pixels says so in status panel 2.
+    bool savePictureReporting(const QString& targetPath);
     // The hourglass over the picture, then the save in Timer2's tick.
     void armDeferredSave();
+    // What to do with unsaved changes before the document goes (Open, closing the window).
+    enum class UnsavedChanges { Discard, SaveFirst, Keep };
+    // Without changes: Discard. Otherwise the "Confirm" question: Yes arms the deferred save
+    // (SaveFirst; the caller's step follows once the save succeeded), No discards, Cancel keeps.
+    UnsavedChanges askToSaveChanges();
+    // Whether the window may close now; with a save first, it closes after that save succeeded.
+    bool mayClose();
+    bool closeAfterSave = false;
 
     // ---- Palette spinning and Palette Edit (private) ----
     // The file commands and view buttons that are locked while the palette spins.
