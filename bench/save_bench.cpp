@@ -45,7 +45,7 @@ void BM_SavePicture(benchmark::State& state)
         doc.PaletteTable = palette;
         doc.FileName = topEntriesPicture();
         state.ResumeTiming();
-        SavePicture(doc, doc.FileName, target, quiet);
+        SavePicture(doc, target, quiet);
     }
 }
 BENCHMARK(BM_SavePicture)->Unit(benchmark::kMicrosecond);

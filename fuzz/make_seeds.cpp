@@ -81,29 +81,7 @@ QByteArray rle8(const BmpLayout& bmp, int skipRows)
     return b;
 }
 
-// The old 12-byte core header: 16-bit width and height, 3-byte palette entries.
-QByteArray coreHeader()
-{
-    const int dataAt = 14 + 12 + 3 * 256;
-    QByteArray b(dataAt + 320 * 200, '\0');
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(b, 2, std::uint32_t(b.size()));
-    put32(b, 10, std::uint32_t(dataAt));
-    put32(b, 14, 12);
-    b[18] = char(320 & 0xFF);
-    b[19] = char(320 >> 8);
-    b[20] = char(200);
-    b[22] = 1;
-    b[24] = 8;
-    for (int i = 0; i < 256; ++i)
-        b[26 + 3 * i] = b[27 + 3 * i] = b[28 + 3 * i] = char(i);
-    for (int i = 0; i < 320 * 200; ++i)
-        b[dataAt + i] = char(bands(i % 320, i / 320));
-    return b;
-}
-
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -159,7 +137,15 @@ int main(int argc, char** argv)
                                   return s;
                               }(),
                               0)},
-        {"core12.bmp", coreHeader()},
+        {"core12.bmp", makeCoreBmp(plain)},
+        {"core12_cut.bmp", makeCoreBmp(plain).left(30000)},
+        {"rle8_cut.bmp", makeRle8Bmp(plain).left(20001)},
+        {"offset_in_palette_cut.bmp",
+         [&] {
+             QByteArray b = makeBmp(plain).left(60000);
+             put32(b, 10, 54);
+             return b;
+         }()},
         {"cut.bmp", makeBmp(plain).left(3000)},
     };
     for (const auto& [name, bytes] : seeds)

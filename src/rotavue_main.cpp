@@ -348,6 +348,11 @@ void TForm1::FormCreate(const QString& firstArgument)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // Exit, its shortcut, the close box and the desktop's request all end here.
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
     storeWindowGeometry(saveGeometry());
     FormClose();
     event->accept();

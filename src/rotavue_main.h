@@ -6,6 +6,7 @@
 #include "document/document.h"
 #include "document/feedback.h"
 #include "document/view.h"
+#include "tools/coloring_brush.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 
@@ -53,7 +54,7 @@ public:
     void RebuildColorLayers(int index);
     void RefillFirstColorLayer();
     void RedrawView(int x, int y, int width, int height);
-    void SavePicture(const QString& templatePath, const QString& targetPath);
+    void SavePicture(const QString& targetPath);
 
     // ---- Workspace ----
     void UpdateToolState();
@@ -231,18 +232,18 @@ private:
     void ColoringPress();
     void ColoringMove();
     void ColoringRelease();
-    // At the end of every stroke, whatever tool ends it: each colour the brush painted in it is
-    // clipped to the spin area and taken from the other colours, in the order they were painted.
+    // At the end of every stroke, whatever tool ends it: the colour the brush was painting is
+    // clipped to the spin area and taken from the other colours.
     void settleBrushStroke();
-    QPoint brushPoint;   // where the brush stroke in progress last painted
-    std::vector<int> brushColors;  // the colours the brush painted in the stroke in progress
-    QImage paletteStrip; // PaletteImage's picture
-    QImage pictureGrid;  // BMPPalette's picture
+    rv::BrushStroke brushStroke; // the brush stroke in progress
+    QImage paletteStrip;         // PaletteImage's picture
+    QImage pictureGrid;          // BMPPalette's picture
 
     // ---- Saving and file commands (private) ----
     // SavePicture that tells whether the file was written; a failure has been reported and the
-    // document, the caption and the cursor are as they were before the save.
-    bool savePictureReporting(const QString& templatePath, const QString& targetPath);
+    // document, the caption and the cursor are as they were before the save. A save that recoloured
+    // ordinary pixels says so in status panel 2.
+    bool savePictureReporting(const QString& targetPath);
     // The hourglass over the picture, then the save in Timer2's tick.
     void armDeferredSave();
     // Open's work after its dialog: the question when the picture has changed, then the load (or
@@ -254,6 +255,15 @@ private:
     void noteRecentFile(const QString& path);
     void updateRecentMenu();
     void restoreWindowGeometry();
+
+    // What to do with unsaved changes before the document goes (Open, closing the window).
+    enum class UnsavedChanges { Discard, SaveFirst, Keep };
+    // Without changes: Discard. Otherwise the "Confirm" question: Yes arms the deferred save
+    // (SaveFirst; the caller's step follows once the save succeeded), No discards, Cancel keeps.
+    UnsavedChanges askToSaveChanges();
+    // Whether the window may close now; with a save first, it closes after that save succeeded.
+    bool mayClose();
+    bool closeAfterSave = false;
 
     // ---- Palette spinning and Palette Edit (private) ----
     // The file commands and view buttons that are locked while the palette spins.

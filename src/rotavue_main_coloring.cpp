@@ -11,7 +11,6 @@
 
 #include <QLabel>
 #include <QTabWidget>
-#include <algorithm>
 
 using namespace rv;
 
@@ -57,40 +56,25 @@ void TForm1::PaletteImageMouseUp(Qt::MouseButton button, int x, int)
     DrawPalettes();
 }
 
-namespace {
-
-void remember(std::vector<int>& colors, int k)
-{
-    if (k >= 0 && std::find(colors.begin(), colors.end(), k) == colors.end()) colors.push_back(k);
-}
-
-}  // namespace
-
 void TForm1::ColoringPress()
 {
     if (doc.ToolCode != 14) return;
-    remember(brushColors, BrushColor(doc));
-    BrushPress(doc, view, brushPoint);
+    BrushPress(doc, view, brushStroke);
     ShowImage->update();
 }
 
 void TForm1::ColoringMove()
 {
     if (doc.ToolCode != 14) return;
-    remember(brushColors, BrushColor(doc));
-    BrushMove(doc, view, brushPoint);
+    BrushMove(doc, view, brushStroke);
     ShowImage->update();
 }
 
 void TForm1::settleBrushStroke()
 {
-    // A stroke begun with the right button paints End until a left press makes it paint Begin, and
-    // a page chosen from the keyboard can take the brush away before the release: so a stroke may
-    // have painted more than one colour, and the tool at its release need not be the brush. The
-    // colour painted later wins where they overlap.
-    for (const int k : brushColors)
-        if (k < doc.SpinColorCount) RebuildColorLayers(k);
-    brushColors.clear();
+    // A page chosen from the keyboard can take the brush away before the release: the tool at the
+    // end of a stroke need not be the brush.
+    SettleBrushStroke(doc, brushStroke);
 }
 
 void TForm1::ColoringRelease()

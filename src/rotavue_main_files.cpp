@@ -7,6 +7,7 @@
 #include "document/saving.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QProgressBar>
 
 using namespace rv;
@@ -34,19 +35,33 @@ void TForm1::Open1Click()
 void TForm1::openChosenFile(const QString& chosen)
 {
     openDialogFileName = chosen;
-    if (!doc.PictureChanged) {
+    switch (askToSaveChanges()) {
+    case UnsavedChanges::Discard:
         LoadPicture(chosen);
-        return;
+        break;
+    case UnsavedChanges::SaveFirst:
+        doc.OpenAfterSave = true;
+        break;
+    case UnsavedChanges::Keep:
+        break;
     }
+}
+
+TForm1::UnsavedChanges TForm1::askToSaveChanges()
+{
+    if (!doc.loaded() || !doc.PictureChanged) return UnsavedChanges::Discard;
     switch (dialogs->confirm(this, QStringLiteral("Picture has changed. Do you want to save it now?"))) {
     case QMessageBox::Yes:
+        // The palette must stand still while the picture is prepared and written.
+        StopSpinning();
         saveDialogFileName = doc.FileName;
         armDeferredSave();
         repaint();
-        doc.OpenAfterSave = true;
-        break;
-    case QMessageBox::No: LoadPicture(chosen); break;
-    default: break;
+        return UnsavedChanges::SaveFirst;
+    case QMessageBox::No:
+        return UnsavedChanges::Discard;
+    default:
+        return UnsavedChanges::Keep;
     }
 }
 
@@ -69,6 +84,20 @@ void TForm1::SaveAs1Click()
 
 void TForm1::Exit1Click() { close(); }
 
+bool TForm1::mayClose()
+{
+    switch (askToSaveChanges()) {
+    case UnsavedChanges::Discard:
+        return true;
+    case UnsavedChanges::SaveFirst:
+        closeAfterSave = true;
+        return false;
+    case UnsavedChanges::Keep:
+        return false;
+    }
+    return false;
+}
+
 void TForm1::armDeferredSave()
 {
     ShowImage->setCursor(Qt::WaitCursor);
@@ -79,21 +108,24 @@ void TForm1::armDeferredSave()
 void TForm1::Timer2Timer()
 {
     Timer2->stop();
-    const bool saved = doc.loaded() && savePictureReporting(doc.FileName, saveDialogFileName);
+    const bool saved = doc.loaded() && savePictureReporting(saveDialogFileName);
     if (saved && doc.OpenAfterSave) LoadPicture(openDialogFileName);
     doc.OpenAfterSave = false;
+    if (saved && closeAfterSave) close();
+    closeAfterSave = false;
 }
 
-void TForm1::SavePicture(const QString& templatePath, const QString& targetPath)
+void TForm1::SavePicture(const QString& targetPath)
 {
-    savePictureReporting(templatePath, targetPath);
+    savePictureReporting(targetPath);
 }
 
-bool TForm1::savePictureReporting(const QString& templatePath, const QString& targetPath)
+bool TForm1::savePictureReporting(const QString& targetPath)
 {
     const QString oldCaption = windowTitle();
+    Recoloring moved;
     try {
-        rv::SavePicture(doc, templatePath, targetPath, *this);
+        moved = rv::SavePicture(doc, targetPath, *this);
     } catch (const PlatformError& e) {
         setWindowTitle(oldCaption);
         ProgressBar1->hide();
@@ -106,5 +138,8 @@ bool TForm1::savePictureReporting(const QString& templatePath, const QString& ta
     RedrawView(0, 0, 320, 200);
     ShowImage->setCursor(Qt::CrossCursor);
     UpdateToolState();
+    // The hint under the pointer, unless the save has something to say.
+    DoShowHint();
+    if (const QString report = RecoloringReport(moved); !report.isEmpty()) StatusPanel2->setText(report);
     return true;
 }

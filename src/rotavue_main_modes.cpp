@@ -32,11 +32,14 @@ void TForm1::UpdateToolState()
     const ToolModes modes = deriveToolModes(page, std::span<const bool>(down, buttons), doc.ToolIndex, SizeList->currentRow());
 
     doc.ToolSize = modes.ToolSize;
-    setHint(PlayB, playHint(page));
-    PlayB->setEnabled(!setup);
     if (setup) {
         StopSpinning();
         doc.SpinFrameCount = 1;
+    }
+    // While the palette spins, the Play button belongs to the animation.
+    if (!doc.Spinning) {
+        setHint(PlayB, playHint(page));
+        PlayB->setEnabled(!setup);
     }
     doc.PageMode = modes.PageMode;
     doc.ToolIndex = modes.ToolIndex;

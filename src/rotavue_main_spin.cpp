@@ -60,8 +60,8 @@ void TForm1::StopSpinning()
 void TForm1::Timer1Timer()
 {
     const SpinStep step = AdvanceSpin(doc, view, *this);
-    // Disabled only until the first cycle is complete.
-    if (step.wrapped && !PlayB->isEnabled()) {
+    // Disabled, with the bar showing, only until the last frame of the first cycle is built.
+    if (step.framesComplete) {
         PlayB->setEnabled(true);
         showProgress(false);
     }

@@ -78,7 +78,7 @@ void writeSpinSample(const QString& scene, const QString& target)
             doc.SpinAreaLayer->setPixel(x, y, true);
             doc.SpinColorLayers[(n - (y / 2) % n) % n]->setPixel(x, y, true);
         }
-    rv::SavePicture(doc, scene, target, quiet);
+    rv::SavePicture(doc, target, quiet);
 }
 
 }  // namespace

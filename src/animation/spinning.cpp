@@ -43,12 +43,7 @@ SpinStep AdvanceSpin(Document& doc, LayerBitmap& view, Feedback& feedback)
     SpinStep step;
     if (!doc.loaded() || !doc.Spinning) return step;
     const int n = doc.SpinColorCount;
-    if (doc.SpinPhase < n - 1) {
-        ++doc.SpinPhase;
-    } else {
-        doc.SpinPhase = 0;
-        step.wrapped = true;
-    }
+    doc.SpinPhase = doc.SpinPhase < n - 1 ? doc.SpinPhase + 1 : 0;
     const int p = doc.SpinPhase;
     if (p > doc.SpinFrameCount - 1) {
         buildFrame(doc, p, feedback);
@@ -56,6 +51,7 @@ SpinStep AdvanceSpin(Document& doc, LayerBitmap& view, Feedback& feedback)
     }
     ComposeSpinFrame(*doc.InputImage, *doc.SpinAreaLayer, *doc.SpinFrames[p], view);
     step.phase = p;
+    step.framesComplete = doc.SpinFrameCount == n;
     return step;
 }
 

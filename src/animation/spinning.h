@@ -25,9 +25,9 @@ void BeginSpinning(Document& doc);
 void EndSpinning(Document& doc);
 
 struct SpinStep {
-    int phase = 0;         // the frame now on view
-    bool built = false;    // this step built that frame
-    bool wrapped = false;  // the phase came round from N-1 to 0: a cycle ended
+    int phase = 0;               // the frame now on view
+    bool built = false;          // this step built that frame
+    bool framesComplete = false; // every frame of the cycle exists: the first cycle's building is over
 };
 
 // One animation step: advances SpinPhase, builds frame SpinPhase if it is not cached yet (reporting

@@ -11,7 +11,22 @@ void Document::releaseLayers()
     InputImage.reset();
 }
 
-QString fileNamePart(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+void ApplyText(const Document& doc, MaskBitmap& spin)
+{
+    const QPoint at(doc.TextX, doc.TextY);
+    if (doc.TextInSpinColor) {
+        spin.drawAt(doc.TextImage.image, at, RasterOp::Or);
+        return;
+    }
+    MaskBitmap holes = doc.TextImage.image;
+    holes.invert();
+    spin.drawAt(holes, at, RasterOp::And);
+}
+
+QString fileNamePart(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
 
 QString documentCaption(const QString& path) { return QStringLiteral("Rotavue (%1)").arg(fileNamePart(path)); }
 

@@ -29,6 +29,15 @@ struct TextRaster {
     int Height = 0;
 };
 
+// The bytes of the loaded file's header that a save keeps, whatever became of the file since: the
+// reserved words, the resolution as stored and the number of colours used. A header without some of
+// them (the 12-byte core header) leaves those at 0.
+struct KeptHeaderFields {
+    std::array<std::uint8_t, 4> reserved{};   // file bytes 6..9
+    std::array<std::uint8_t, 8> resolution{}; // file bytes 38..45: horizontal, then vertical
+    std::uint32_t colorsUsed = 0;             // biClrUsed
+};
+
 struct Document {
     bool PictureChanged = false;
     bool TextPending = false;
@@ -58,6 +67,7 @@ struct Document {
     int SpinFrameCount = 0;
     int SpinPhase = 0;
     bool HasSpinInfo = false;
+    KeptHeaderFields FileHeader;                            // of the file loaded
     std::unique_ptr<std::vector<std::uint8_t>> PixelBuffer;  // 64000 palette indexes, rows bottom-up
 
     // The picture as decoded, 320x200 colours: the source of the picture pixels in the view.
@@ -73,6 +83,11 @@ struct Document {
     // Releases everything the loaded picture owns (layers, frames, buffer, picture).
     void releaseLayers();
 };
+
+// Puts the pending text into spin, a copy of the spin area or the area itself: the whole text raster
+// at (TextX, TextY), cut at the picture, wherever its glyphs reach (an italic or serif glyph may reach
+// past the text's extent). Text in the spin colour adds its pixels, any other takes them out.
+void ApplyText(const Document& doc, MaskBitmap& spin);
 
 // The text after the last "/": what the caption shows.
 QString fileNamePart(const QString& path);

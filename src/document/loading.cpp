@@ -99,6 +99,7 @@ void AdoptBitmapFile(Document& doc, BitmapFile file, const QString& path, Feedba
     for (int i = 0; i < 256; ++i) doc.PaletteTable[kMaxSpinColors + i] = file.palette[i];
     for (int k = 0; k < n; ++k) doc.PaletteTable[k] = doc.HasSpinInfo ? file.palette[256 - n + k] : defaultSpinColor(k);
     doc.SpinColorCount = std::uint8_t(n);
+    doc.FileHeader = file.header;
 
     // A spin bitmap's masks are written whole by DecodeSpinPixels; any other picture's start black.
     auto freshMask = [&doc](std::unique_ptr<MaskBitmap>& mask) {

@@ -2,6 +2,7 @@
 
 #include "document/color_layers.h"
 
+#include <QLocale>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -60,7 +61,7 @@ private:
 
 }  // namespace
 
-void RearrangePalette(Document& doc, Feedback& feedback)
+Recoloring RearrangePalette(Document& doc, Feedback& feedback)
 {
     feedback.setCaption(QStringLiteral("Rearranging palette..."));
     ProgressTracker progress(feedback);
@@ -68,10 +69,10 @@ void RearrangePalette(Document& doc, Feedback& feedback)
     const int first = 256 - doc.SpinColorCount;
     ColorValue* palette = doc.PaletteTable.data() + kMaxSpinColors;
     // Each index is looked up once; the answer depends only on entries below first, which stay.
-    // Indexes below first are done from the start: they keep their entry.
+    // Indexes below first keep their entry.
     std::array<bool, 256> done{};
     std::array<std::uint8_t, 256> replacement{};
-    for (int v = 0; v < first; ++v) done[v] = true, replacement[v] = std::uint8_t(v);
+    Recoloring moved;
     std::uint8_t* pixels = doc.PixelBuffer->data();
     const std::uint64_t* area = std::as_const(*doc.SpinAreaLayer).words();
     for (int j = 0; j < kPictureHeight; ++j) {
@@ -82,17 +83,21 @@ void RearrangePalette(Document& doc, Feedback& feedback)
             for (int i = 0; i < 64; ++i) {
                 if ((spin >> i) & 1) continue;  // a spin pixel keeps its index
                 const std::uint8_t v = px[i];
+                if (v < first) continue;
                 if (!done[v]) {
                     replacement[v] = nearestEntry(palette, first, palette[v]);
                     done[v] = true;
+                    ++moved.colors;
                 }
                 px[i] = replacement[v];
+                ++moved.pixels;
             }
         }
         progress.set(percentAfterRow(j));
     }
     for (int i = first; i < 256; ++i) palette[i] = doc.spinColor(i - first);
     progress.finish();
+    return moved;
 }
 
 void EncodeSpinPixels(const Document& doc, std::uint8_t* pixels, Feedback& feedback)
@@ -128,20 +133,33 @@ void EncodeSpinPixels(const Document& doc, std::uint8_t* pixels, Feedback& feedb
     progress.finish();
 }
 
-void SavePicture(Document& doc, const QString& templatePath, const QString& targetPath, Feedback& feedback)
+Recoloring SavePicture(Document& doc, const QString& targetPath, Feedback& feedback)
 {
-    const QByteArray templateHeader = ReadTemplateHeader(templatePath);
     Rollback rollback(doc);
     RefillFirstColorLayer(doc);
-    RearrangePalette(doc, feedback);
+    const Recoloring moved = RearrangePalette(doc, feedback);
     const QByteArray header =
-        SpinBitmapHeader(templateHeader, doc.PaletteTable.data() + kMaxSpinColors, doc.SpinColorCount);
+        SpinBitmapHeader(doc.FileHeader, doc.PaletteTable.data() + kMaxSpinColors, doc.SpinColorCount);
     EncodeSpinPixels(doc, doc.PixelBuffer->data(), feedback);
     WriteFileSafely(targetPath, SpinBitmapBytes(header, doc.PixelBuffer->data()));
     rollback.commit();
     doc.FileName = targetPath;
     doc.PictureChanged = false;
     feedback.setCaption(documentCaption(targetPath));
+    return moved;
+}
+
+QString RecoloringReport(const Recoloring& moved)
+{
+    if (moved.pixels == 0) return {};
+    const QLocale numbers(QLocale::English, QLocale::UnitedStates);
+    const QString pixels = moved.pixels == 1 ? QStringLiteral("pixel") : QStringLiteral("pixels");
+    const QString colors = moved.colors == 1 ? QStringLiteral("colour") : QStringLiteral("colours");
+    // One pixel moved to "its" nearest colour; several of one colour to "their" nearest colour.
+    const QString owner = moved.pixels == 1 ? QStringLiteral("its") : QStringLiteral("their");
+    const QString nearest = moved.colors == 1 ? QStringLiteral("nearest colour") : QStringLiteral("nearest colours");
+    return QStringLiteral("Saved. %1 %2 in %3 %4 moved to %5 %6.")
+        .arg(numbers.toString(moved.pixels), pixels, numbers.toString(moved.colors), colors, owner, nearest);
 }
 
 }  // namespace rv

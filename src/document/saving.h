@@ -10,33 +10,39 @@
 
 namespace rv {
 
-// Writes the document to targetPath, its header fields taken from the file templatePath (the
-// document's own file). The picture is prepared first: every spin pixel no other colour layer holds
-// gets spin colour 0, ordinary pixels move off the top N palette entries, the spin colours take
-// those entries and the spin pixels index them. The file is written beside the target and renamed
+// What preparing the picture for a save did to ordinary pixels: how many moved off the top N
+// palette entries, and how many distinct entries they had used.
+struct Recoloring {
+    int pixels = 0;
+    int colors = 0;
+};
+
+// Writes the document to targetPath, the header fields it does not fix kept from the loaded file
+// (FileHeader), so that the save does not depend on that file still being there. The picture is prepared first: every
+// spin pixel no other colour layer holds gets spin colour 0, ordinary pixels move off the top N palette entries, the
+// spin colours take those entries and the spin pixels index them. The file is written beside the target and renamed
 // over it only when whole.
 // All or nothing: on any failure it throws PlatformError (the platform's text), the existing target
 // is untouched and so is the document. On success the document holds what was written, FileName is
-// targetPath and PictureChanged is false.
-void SavePicture(Document& doc, const QString& templatePath, const QString& targetPath, Feedback& feedback);
+// targetPath and PictureChanged is false; the result tells which ordinary pixels were recoloured.
+Recoloring SavePicture(Document& doc, const QString& targetPath, Feedback& feedback);
+
+// The sentence the status bar shows after a save that recoloured pixels; empty when none moved.
+QString RecoloringReport(const Recoloring& moved);
 
 // Every ordinary pixel (black in the spin area) whose index is 256 - N or more moves to the palette
 // entry below 256 - N with the smallest (|dr| + |dg| + |db|) div 3, the lowest index on a tie; then
 // entries 256 - N .. 255 become spin colours 0 .. N-1. Changes PixelBuffer and the picture's palette.
-void RearrangePalette(Document& doc, Feedback& feedback);
+Recoloring RearrangePalette(Document& doc, Feedback& feedback);
 
 // Gives every spin pixel of pixels (64000 indexes, PixelBuffer order) the index 256 - N + k, k the
 // lowest colour layer white there (0 when none is).
 void EncodeSpinPixels(const Document& doc, std::uint8_t* pixels, Feedback& feedback);
 
-// The fields of a bitmap header that a save takes from its template: the first 54 bytes of the file.
-// Throws PlatformError ("File not found", "Read beyond end of file", ...).
-QByteArray ReadTemplateHeader(const QString& path);
-
-// The 1078 bytes of header and palette of a written file: fields from the template where they do not
-// describe the layout, the layout always that of a plain 320x400 8-bit file with 256 entries.
+// The 1078 bytes of header and palette of a written file: the kept fields where they do not describe
+// the layout, the layout always that of a plain 320x400 8-bit file with 256 entries.
 // palette: the picture's 256 entries.
-QByteArray SpinBitmapHeader(const QByteArray& templateHeader, const ColorValue* palette, int spinCount);
+QByteArray SpinBitmapHeader(const KeptHeaderFields& kept, const ColorValue* palette, int spinCount);
 
 // The whole file: header, then each of the 200 rows of pixels (PixelBuffer order) twice.
 QByteArray SpinBitmapBytes(const QByteArray& header, const std::uint8_t* pixels);

@@ -7,7 +7,6 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,18 +14,9 @@ namespace rv {
 
 namespace {
 
-constexpr int kTemplateFieldsSize = 54;  // file header and info header up to the palette
-
 void put32(QByteArray& b, int at, std::uint32_t v)
 {
     for (int k = 0; k < 4; ++k) b[at + k] = char((v >> (8 * k)) & 0xFF);
-}
-
-std::uint32_t get32(const QByteArray& b, int at)
-{
-    std::uint32_t v = 0;
-    for (int k = 3; k >= 0; --k) v = (v << 8) | std::uint8_t(b[at + k]);
-    return v;
 }
 
 // The platform's text for a failed QSaveFile step: errno when the step left one, else the kind of
@@ -44,35 +34,13 @@ PlatformError writeFailure(const QFileDevice& file, int err)
 
 }  // namespace
 
-QByteArray ReadTemplateHeader(const QString& path)
-{
-    const QByteArray local = QFile::encodeName(path);
-    const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw errorFromErrno(errno);
-    QByteArray header(kTemplateFieldsSize, '\0');
-    qsizetype used = 0;
-    while (used < header.size()) {
-        const ssize_t got = ::read(fd, header.data() + used, size_t(header.size() - used));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int err = errno;
-            ::close(fd);
-            throw errorFromErrno(err);
-        }
-        if (got == 0) break;
-        used += got;
-    }
-    ::close(fd);
-    if (used < header.size()) throw PlatformError(QStringLiteral("Read beyond end of file"));
-    return header;
-}
-
-QByteArray SpinBitmapHeader(const QByteArray& templateHeader, const ColorValue* palette, int spinCount)
+QByteArray SpinBitmapHeader(const KeptHeaderFields& kept, const ColorValue* palette, int spinCount)
 {
     QByteArray b(kHeaderSize, '\0');
-    std::memcpy(b.data(), templateHeader.constData(), kTemplateFieldsSize);
-    // The layout of the file written, whatever the template's was: reserved words and the upper
-    // bytes of the resolution stay the template's.
+    // The layout of the file written, whatever the loaded file's was: reserved words and the upper
+    // bytes of the resolution stay those of the loaded file.
+    std::memcpy(b.data() + 6, kept.reserved.data(), kept.reserved.size());
+    std::memcpy(b.data() + 38, kept.resolution.data(), kept.resolution.size());
     b[0] = 'B';
     b[1] = 'M';
     put32(b, 2, kWrittenFileSize);
@@ -85,8 +53,7 @@ QByteArray SpinBitmapHeader(const QByteArray& templateHeader, const ColorValue* 
     put32(b, 34, kWrittenFileSize - kHeaderSize);
     b[38] = char(206);
     b[42] = char(196);
-    const std::uint32_t used = get32(templateHeader, 46);
-    put32(b, 46, used == 256 ? 256 : 0);
+    put32(b, 46, kept.colorsUsed == 256 ? 256 : 0);
     put32(b, 50, std::uint32_t(256 - spinCount));
     for (int i = 0; i < 256; ++i) colorToFile(palette[i], reinterpret_cast<std::uint8_t*>(b.data()) + 54 + 4 * i);
     return b;

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -84,12 +85,96 @@ QByteArray readWholeFile(const QString& path, qint64 maxBytes)
 
 namespace {
 
+constexpr std::uint32_t kCoreHeaderSize = 12; // the old header: 16-bit sizes, 3-byte palette entries
+
+std::uint16_t le16(const QByteArray& b, int at)
+{
+    return std::uint16_t(byteAt(b, at) | (byteAt(b, at + 1) << 8));
+}
+
+bool hasCoreHeader(const QByteArray& bytes)
+{
+    return le32(bytes, 14) == kCoreHeaderSize;
+}
+
+int bitCount(const QByteArray& bytes)
+{
+    return hasCoreHeader(bytes) ? le16(bytes, 24) : le16(bytes, 28);
+}
+
+// The fields are read by the header's own layout: a core header has no colours-used, important-colours
+// or resolution fields, so its palette is full, it carries no spin colours and a save writes 0 there.
 void readHeaderBytes(BitmapFile& file, const QByteArray& bytes)
 {
+    for (int i = 0; i < 4; ++i)
+        file.header.reserved[i] = byteAt(bytes, 6 + i);
+    if (hasCoreHeader(bytes)) {
+        file.paletteEntries = 256;
+        file.paletteBytesEnd = 14 + int(kCoreHeaderSize) + 3 * 256;
+        file.importantByte = 0;
+        return;
+    }
     const int c = byteAt(bytes, 46);
     file.paletteEntries = c == 0 ? 256 : c;
     file.paletteBytesEnd = 54 + 4 * file.paletteEntries;
     file.importantByte = byteAt(bytes, 50);
+    for (int i = 0; i < 8; ++i)
+        file.header.resolution[i] = byteAt(bytes, 38 + i);
+    file.header.colorsUsed = le32(bytes, 46);
+}
+
+// Where the decoder starts on the pixels: at the pixel offset, or right after the palette when the
+// offset points inside the header or palette.
+qint64 pixelDataStart(const QByteArray& bytes)
+{
+    const bool core = hasCoreHeader(bytes);
+    const std::uint32_t used = core ? 0 : le32(bytes, 46);
+    const qint64 paletteEnd = 14 + qint64(le32(bytes, 14)) + (core ? 3 : 4) * qint64(used == 0 ? 256 : used);
+    return std::max<qint64>(le32(bytes, 10), paletteEnd);
+}
+
+// Whether the RLE8 stream from `at` describes every row before the file ends: it reaches the end of
+// the bitmap, or the end of the last of `rows` lines. Runs and jumps are kept inside the picture as
+// the decoder keeps them, so that the stream is followed as the decoder follows it.
+bool rle8StreamIsWhole(const QByteArray& bytes, qint64 at, int rows)
+{
+    const qint64 end = bytes.size();
+    int x = 0, y = 0;
+    while (y < rows) {
+        if (at + 2 > end) return false;
+        const int count = byteAt(bytes, int(at));
+        const int code = byteAt(bytes, int(at + 1));
+        at += 2;
+        if (count > 0) {
+            x += std::min(count, kPictureWidth - x); // a run of one index
+        } else if (code == 0) {
+            x = 0; // end of line
+            ++y;
+        } else if (code == 1) {
+            return true; // end of bitmap
+        } else if (code == 2) {
+            if (at + 2 > end) return false;
+            x = std::min(x + byteAt(bytes, int(at)), kPictureWidth - 1);
+            y = std::min(y + byteAt(bytes, int(at + 1)), rows - 1);
+            at += 2;
+        } else {
+            const int literal = std::min(code, kPictureWidth - x); // pixels as they are, padded to even
+            if (at + literal > end) return false;
+            at += literal + (literal & 1);
+            x += literal;
+        }
+    }
+    return true;
+}
+
+// The decoder fills in silently what a cut-short file lacks: uncompressed pixels must all be in the
+// file, and an RLE8 stream must run to its end.
+bool pixelDataIsWhole(const QByteArray& bytes, int rows)
+{
+    const qint64 start = pixelDataStart(bytes);
+    const std::uint32_t compression = hasCoreHeader(bytes) ? 0 : le32(bytes, 30);
+    if (compression == 1) return rle8StreamIsWhole(bytes, start, rows);
+    return compression != 0 || qint64(bytes.size()) >= start + qint64(rows) * kPictureWidth;
 }
 
 // A plain uncompressed bottom-up file with a 40-byte header and its pixels right after the palette:
@@ -142,11 +227,9 @@ BitmapFile readWithDecoder(const QByteArray& bytes)
         throw RejectedFile(kSizeMessage);
     QImage image;
     if (!reader.read(&image) || image.isNull()) throw PlatformError(kNotValidMessage);
-    if (image.width() != kPictureWidth || (image.height() != 200 && image.height() != 400) || byteAt(bytes, 28) != 8)
+    if (image.width() != kPictureWidth || (image.height() != 200 && image.height() != 400) || bitCount(bytes) != 8)
         throw RejectedFile(kSizeMessage);
-    if (image.format() != QImage::Format_Indexed8) throw PlatformError(kNotValidMessage);
-    // The decoder fills pixels that a cut-short file lacks; an uncompressed file must hold them all.
-    if (le32(bytes, 30) == 0 && qint64(bytes.size()) < qint64(le32(bytes, 10)) + qint64(image.height()) * kPictureWidth)
+    if (image.format() != QImage::Format_Indexed8 || !pixelDataIsWhole(bytes, image.height()))
         throw PlatformError(kNotValidMessage);
 
     BitmapFile file;

@@ -2,7 +2,7 @@
 // N palette entries are spin colours and whose important-colours byte (offset 50) is 256 - N.
 #pragma once
 
-#include "raster/layer_bitmap.h"
+#include "document/document.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,12 +17,13 @@ constexpr int kWrittenFileSize = kHeaderSize + 128000; // 129078
 
 // A bitmap file read and validated, halved to 320x200 when it was 320x400.
 struct BitmapFile {
-    std::vector<std::uint8_t> pixels;           // 64000 indexes, rows bottom-up
-    std::array<ColorValue, 256> palette{};      // entries the file does not supply are black
-    int paletteEntries = 256;                   // c, or 256 when the byte at 46 is 0
-    int paletteBytesEnd = kHeaderSize;          // P
-    std::uint8_t importantByte = 0;             // the byte at offset 50
-    int sourceHeight = 200;                     // 200 or 400
+    std::vector<std::uint8_t> pixels;      // 64000 indexes, rows bottom-up
+    std::array<ColorValue, 256> palette{}; // entries the file does not supply are black
+    int paletteEntries = 256;              // c, or 256 when the byte at 46 is 0
+    int paletteBytesEnd = kHeaderSize;     // P
+    std::uint8_t importantByte = 0;        // the byte at offset 50
+    int sourceHeight = 200;                // 200 or 400
+    KeptHeaderFields header;               // what a save keeps of the header
 
     // N when the file carries spin colours (1..32), 0 when it does not. A 1078-byte palette with
     // the byte at 50 in 1..223 would mean more than 32 colours: such a file is an ordinary picture.

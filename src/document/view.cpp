@@ -12,19 +12,6 @@ namespace {
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr std::uint64_t kAllBits = ~std::uint64_t(0);
 
-// The spin area with the pending text applied: a text that clears takes its pixels out of it,
-// any other text adds them. Only the text's extent counts.
-void applyPendingText(const Document& doc, MaskBitmap& spin)
-{
-    const TextRaster& text = doc.TextImage;
-    const bool clears = !doc.TextInSpinColor && text.Width != 0;
-    const QRect extent =
-        QRect(doc.TextX, doc.TextY, text.Width, text.Height).intersected(QRect(0, 0, kPictureWidth, kPictureHeight));
-    for (int y = extent.top(); y <= extent.bottom(); ++y)
-        for (int x = extent.left(); x <= extent.right(); ++x)
-            if (text.image.isWhite(x - doc.TextX, y - doc.TextY)) spin.setPixel(x, y, !clears);
-}
-
 // A one-pixel border round the text's extent, painted as a forward-diagonal hatch ("\" lines eight
 // pixels apart, aligned to the picture): every eighth pixel of it takes the spin-area colour, the
 // pixels between keep what is under them.
@@ -85,7 +72,7 @@ void RedrawView(const Document& doc, LayerBitmap& view, const ViewOptions& optio
     const MaskBitmap* spin = options.showSpin ? doc.SpinAreaLayer.get() : nullptr;
     if (pendingText) {
         withText.emplace(*doc.SpinAreaLayer);
-        applyPendingText(doc, *withText);
+        ApplyText(doc, *withText);
         spin = &*withText;
     }
     const std::uint32_t spinColor = doc.SpinAreaColor | kOpaque;

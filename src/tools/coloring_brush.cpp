@@ -5,35 +5,49 @@
 
 namespace rv {
 
+namespace {
+
+// The colour painted now (-1: none). A change of colour settles the one painted until now.
+int paintedColor(Document& doc, BrushStroke& stroke)
+{
+    const int k = BrushColor(doc);
+    if (k < 0 || k == stroke.unsettled) return k;
+    SettleBrushStroke(doc, stroke);
+    stroke.unsettled = k;
+    return k;
+}
+
+} // namespace
+
 int BrushColor(const Document& doc)
 {
     const int k = doc.LeftButtonDown ? doc.BeginIndex : doc.RightButtonDown ? doc.EndIndex : -1;
     return doc.loaded() && k >= 0 && k < doc.SpinColorCount ? k : -1;
 }
 
-void BrushPress(Document& doc, LayerBitmap& view, QPoint& current)
+void BrushPress(Document& doc, LayerBitmap& view, BrushStroke& stroke)
 {
-    current = QPoint(doc.PointerX, doc.PointerY);
-    const int k = BrushColor(doc);
+    stroke.current = QPoint(doc.PointerX, doc.PointerY);
+    const int k = paintedColor(doc, stroke);
     if (k < 0) return;
-    drawDisc(*doc.SpinColorLayers[k], true, current, doc.ToolSize);
-    drawDisc(view, doc.spinColor(k), current, doc.ToolSize);
+    drawDisc(*doc.SpinColorLayers[k], true, stroke.current, doc.ToolSize);
+    drawDisc(view, doc.spinColor(k), stroke.current, doc.ToolSize);
 }
 
-void BrushMove(Document& doc, LayerBitmap& view, QPoint& current)
+void BrushMove(Document& doc, LayerBitmap& view, BrushStroke& stroke)
 {
-    const QPoint from = current;
-    current = QPoint(doc.PointerX, doc.PointerY);
-    const int k = BrushColor(doc);
+    const QPoint from = stroke.current;
+    stroke.current = QPoint(doc.PointerX, doc.PointerY);
+    const int k = paintedColor(doc, stroke);
     if (k < 0) return;
-    drawSegment(*doc.SpinColorLayers[k], true, from, current, doc.ToolSize);
-    drawSegment(view, doc.spinColor(k), from, current, doc.ToolSize);
+    drawSegment(*doc.SpinColorLayers[k], true, from, stroke.current, doc.ToolSize);
+    drawSegment(view, doc.spinColor(k), from, stroke.current, doc.ToolSize);
 }
 
-void BrushRelease(Document& doc)
+void SettleBrushStroke(Document& doc, BrushStroke& stroke)
 {
-    const int k = BrushColor(doc);
-    if (k >= 0) RebuildColorLayers(doc, k);
+    if (stroke.unsettled >= 0 && stroke.unsettled < doc.SpinColorCount) RebuildColorLayers(doc, stroke.unsettled);
+    stroke.unsettled = -1;
 }
 
 }  // namespace rv

@@ -41,15 +41,7 @@ void StartText(Document& doc)
 void CommitText(Document& doc)
 {
     doc.TextPending = false;
-    MaskBitmap& glyphs = doc.TextImage.image;
-    const QPoint at(doc.TextX, doc.TextY);
-    if (doc.TextInSpinColor) {
-        doc.SpinAreaLayer->drawAt(glyphs, at, RasterOp::Or);
-    } else {
-        glyphs.invert();
-        doc.SpinAreaLayer->drawAt(glyphs, at, RasterOp::And);
-        glyphs.invert();
-    }
+    ApplyText(doc, *doc.SpinAreaLayer);
 }
 
 void CancelText(Document& doc)

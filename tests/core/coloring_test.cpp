@@ -411,27 +411,29 @@ TEST(Brush, RightButtonPaintsEndAndNothingStaysOutsideTheSpinArea)
     doc.RightButtonDown = true;
     LayerBitmap view;
     view.fill(kBlack);
-    QPoint current;
+    BrushStroke stroke;
     doc.PointerX = 90;
     doc.PointerY = 50;
-    BrushPress(doc, view, current);
-    EXPECT_EQ(current, QPoint(90, 50));
+    BrushPress(doc, view, stroke);
+    EXPECT_EQ(stroke.current, QPoint(90, 50));
     doc.PointerX = 130;
-    BrushMove(doc, view, current);
-    EXPECT_EQ(current, QPoint(130, 50));
+    BrushMove(doc, view, stroke);
+    EXPECT_EQ(stroke.current, QPoint(130, 50));
     // The feedback shows End's colour along the whole stroke, round beyond its last point.
     for (int x : {85, 90, 110, 130, 134}) EXPECT_EQ(view.pixel(x, 50), doc.spinColor(5)) << x;
     EXPECT_EQ(view.pixel(140, 50), kBlack);
     EXPECT_EQ(view.pixel(110, 60), kBlack);
 
-    BrushRelease(doc);
-    EXPECT_EQ(mapDifferences(colorMap(doc), [&] {
-                  ColorMap m = paintedMap({{span(0, 0, 99, 199), 0}});
-                  for (int y = 0; y < kPictureHeight; ++y)
-                      for (int x = 0; x < 100; ++x)
-                          if (view.pixel(x, y) == doc.spinColor(5)) m[y * kPictureWidth + x] = 5;
-                  return m;
-              }()),
+    SettleBrushStroke(doc, stroke);
+    EXPECT_EQ(stroke.unsettled, -1);
+    EXPECT_EQ(mapDifferences(colorMap(doc),
+                             [&] {
+                                 ColorMap m = paintedMap({{span(0, 0, 99, 199), 0}});
+                                 for (int y = 0; y < kPictureHeight; ++y)
+                                     for (int x = 0; x < 100; ++x)
+                                         if (view.pixel(x, y) == doc.spinColor(5)) m[y * kPictureWidth + x] = 5;
+                                 return m;
+                             }()),
               "");
     EXPECT_TRUE(doc.SpinColorLayers[5]->isWhite(99, 50));
     EXPECT_FALSE(doc.SpinColorLayers[2]->isWhite(95, 50));
@@ -449,13 +451,49 @@ TEST(Brush, LeftButtonPaintsBeginAndWinsOverRight)
         doc.RightButtonDown = right;
         doc.PointerX = doc.PointerY = 40;
         LayerBitmap view;
-        QPoint current;
-        BrushPress(doc, view, current);
-        BrushRelease(doc);
+        BrushStroke stroke;
+        BrushPress(doc, view, stroke);
+        SettleBrushStroke(doc, stroke);
         const int expected = left ? 2 : kNone;
         EXPECT_EQ(colorMap(doc)[40 * kPictureWidth + 40], expected) << left << right;
         EXPECT_EQ(BrushColor(doc), left ? 2 : -1);
     }
+}
+
+TEST(Brush, AStrokeOfTwoColoursSettlesBothInTheOrderPainted)
+{
+    // Begun with the right button (End), joined by the left (Begin) half-way; the tool may already be
+    // another when the stroke ends. Both colours are clipped to the spin area, and where the two
+    // overlap the colour painted there last wins, as the view showed it while painting.
+    Document doc = coloringDoc(16, span(0, 0, 99, 199));
+    RefillFirstColorLayer(doc);
+    doc.BeginIndex = 2;
+    doc.EndIndex = 5;
+    doc.ToolSize = 10;
+    LayerBitmap view;
+    BrushStroke stroke;
+    doc.RightButtonDown = true;
+    doc.PointerX = 60;
+    doc.PointerY = 50;
+    BrushPress(doc, view, stroke);
+    doc.PointerX = 90;
+    BrushMove(doc, view, stroke);
+    doc.LeftButtonDown = true; // now painting Begin over the end of the End segment
+    doc.PointerX = 120;
+    BrushMove(doc, view, stroke);
+    doc.LeftButtonDown = doc.RightButtonDown = false;
+    doc.ToolCode = 10;
+
+    SettleBrushStroke(doc, stroke);
+    const ColorMap m = colorMap(doc);
+    EXPECT_EQ(m[50 * kPictureWidth + 60], 5) << "End alone";
+    EXPECT_EQ(m[50 * kPictureWidth + 94], 2) << "Begin, painted later, over End";
+    EXPECT_EQ(m[50 * kPictureWidth + 99], 2);
+    EXPECT_EQ(m[58 * kPictureWidth + 60], 0) << "beyond the stroke";
+    for (const int k : {2, 5})
+        EXPECT_FALSE(doc.SpinColorLayers[k]->isWhite(105, 50)) << "outside the spin area, colour " << k;
+    EXPECT_EQ(doc.SpinFrames[0]->pixel(60, 50), doc.spinColor(5));
+    EXPECT_EQ(doc.SpinFrames[0]->pixel(94, 50), doc.spinColor(2));
 }
 
 // ---- Color picker ----

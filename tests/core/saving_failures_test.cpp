@@ -60,7 +60,7 @@ protected:
         const QStringList listing = QDir(QFileInfo(target).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden);
         const DocumentState state(doc);
         try {
-            SavePicture(doc, doc.FileName, target, quiet);
+            SavePicture(doc, target, quiet);
             ADD_FAILURE() << "the save succeeded";
         } catch (const PlatformError& e) {
             EXPECT_EQ(e.text(), text);
@@ -70,12 +70,11 @@ protected:
         EXPECT_EQ(QDir(QFileInfo(target).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden), listing);
         EXPECT_TRUE(DocumentState(doc) == state);
 
-        if (!QFileInfo::exists(doc.FileName)) writeFile(doc.FileName, sourceBytes);  // the template back
         Document untouched;
         edited(untouched);
-        SavePicture(untouched, untouched.FileName, dir.filePath(QStringLiteral("reference.bmp")), quiet);
+        SavePicture(untouched, dir.filePath(QStringLiteral("reference.bmp")), quiet);
         const QString good = dir.filePath(QStringLiteral("good.bmp"));
-        SavePicture(doc, doc.FileName, good, quiet);
+        SavePicture(doc, good, quiet);
         EXPECT_EQ(readFile(good).size(), 129078);
         EXPECT_TRUE(readFile(good) == readFile(dir.filePath(QStringLiteral("reference.bmp"))));
     }
@@ -103,13 +102,6 @@ TEST_F(FailedSave, ReadOnlyTarget)
     if (!makeReadOnly(target)) GTEST_SKIP() << "cannot make a file read-only for root here (no immutable attribute)";
     expectFailure(target, QStringLiteral("File access denied"));
     makeReadOnly(target, false);
-}
-
-TEST_F(FailedSave, TemplateDeletedAfterLoading)
-{
-    const QString target = existingTarget(QStringLiteral("other.bmp"));
-    QFile::remove(source);
-    expectFailure(target, QStringLiteral("File not found"));
 }
 
 TEST_F(FailedSave, DiskFullOnASmallFileSystem)

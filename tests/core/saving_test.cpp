@@ -111,7 +111,7 @@ protected:
     QString save(Document& d, const QString& name)
     {
         const QString target = dir.filePath(name);
-        SavePicture(d, d.FileName, target, quiet);
+        SavePicture(d, target, quiet);
         return target;
     }
     // An ordinary picture with the test palette (indexes (x + file row) & 255, so the top entries are
@@ -209,6 +209,29 @@ TEST_F(Saving, OrdinaryPixelsMoveToTheNearestRemainingColour)
     EXPECT_EQ(d.paletteEntry(250), defaultSpinColor(10));
 }
 
+TEST_F(Saving, TellsHowManyOrdinaryPixelsOfHowManyColoursMoved)
+{
+    // Indexes 250 and 251 on three rows, 100 in between; the spin area covers some 250s, which keep
+    // their index and do not count.
+    Document d;
+    loadPlain(d, {}, [](int x, int y) { return std::uint8_t(y < 3 ? (x < 200 ? 250 : 251) : 100); });
+    d.SpinAreaLayer->fillRect(QRect(0, 0, 50, 2), true);
+    const Recoloring moved = SavePicture(d, dir.filePath(QStringLiteral("out.bmp")), quiet);
+    EXPECT_EQ(moved.pixels, 3 * 320 - 100);
+    EXPECT_EQ(moved.colors, 2);
+    EXPECT_EQ(SavePicture(d, dir.filePath(QStringLiteral("again.bmp")), quiet).pixels, 0) << "nothing left to move";
+
+    struct Case {
+        Recoloring moved;
+        const char* report;
+    };
+    for (const Case& c : {Case{{0, 0}, ""}, Case{{1, 1}, "Saved. 1 pixel in 1 colour moved to its nearest colour."},
+                          Case{{7, 1}, "Saved. 7 pixels in 1 colour moved to their nearest colour."},
+                          Case{{1234, 5}, "Saved. 1,234 pixels in 5 colours moved to their nearest colours."},
+                          Case{{64000, 32}, "Saved. 64,000 pixels in 32 colours moved to their nearest colours."}})
+        EXPECT_EQ(RecoloringReport(c.moved), QString::fromLatin1(c.report));
+}
+
 TEST_F(Saving, SpinPixelsTakeTheLowestColourLayerHoldingThem)
 {
     loadPlain(doc);
@@ -234,33 +257,12 @@ TEST_F(Saving, ShowsCaptionsAndProgressWhileItWorks)
 {
     loadPlain(doc);
     RecordingFeedback feedback;
-    SavePicture(doc, doc.FileName, dir.filePath(QStringLiteral("Out.bmp")), feedback);
+    SavePicture(doc, dir.filePath(QStringLiteral("Out.bmp")), feedback);
     EXPECT_EQ(feedback.captions, QStringList({QStringLiteral("Rearranging palette..."),
                                               QStringLiteral("Writing data..."), QStringLiteral("Rotavue (Out.bmp)")}));
     EXPECT_EQ(feedback.lastProgress, 99);
     EXPECT_FALSE(feedback.progressShown);
 }
-
-namespace {
-
-// A bitmap with RLE8-compressed pixels, every pixel an encoded run of one.
-QByteArray rle8Bmp(const BmpLayout& layout)
-{
-    QByteArray b = makeBmp(layout).left(1078);
-    QByteArray data;
-    for (int row = 0; row < 200; ++row) {
-        for (int x = 0; x < 320; ++x) data += char(1), data += char(layout.pixel(x, row));
-        data += QByteArray("\0\0", 2);
-    }
-    data += QByteArray("\0\1", 2);
-    put32(b, 30, 1);
-    put32(b, 34, std::uint32_t(data.size()));
-    b += data;
-    put32(b, 2, std::uint32_t(b.size()));
-    return b;
-}
-
-}  // namespace
 
 TEST_F(Saving, HeaderDescribesTheWrittenFileWhateverTheTemplate)
 {
@@ -281,7 +283,7 @@ TEST_F(Saving, HeaderDescribesTheWrittenFileWhateverTheTemplate)
     const Case cases[] = {{"top-down", makeBmp(topDown), 0},
                           {"124-byte header", makeBmp(bigHeader), 0},
                           {"pixels apart from the palette", makeBmp(gap), 0},
-                          {"RLE8", rle8Bmp(base), 0},
+                          {"RLE8", makeRle8Bmp(base), 0},
                           {"256 colours used", makeBmp(used256), 256}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -316,17 +318,49 @@ TEST_F(Saving, HeaderDescribesTheWrittenFileWhateverTheTemplate)
     }
 }
 
-TEST_F(Saving, TemplateShorterThanAHeaderIsReadBeyondItsEnd)
+TEST_F(Saving, WritesTheSameBytesWhateverBecameOfTheLoadedFile)
 {
-    EXPECT_THROW(
-        try {
-            ReadTemplateHeader(put(QStringLiteral("short.bmp"), QByteArray(53, 'B')));
-        } catch (const PlatformError& e) {
-            EXPECT_EQ(e.text(), QStringLiteral("Read beyond end of file"));
-            throw;
-        },
-        PlatformError);
-    EXPECT_EQ(ReadTemplateHeader(put(QStringLiteral("just.bmp"), QByteArray(54, 'B'))).size(), 54);
+    // The header fields a save keeps come from the file as it was loaded, not as it is on disk now.
+    BmpLayout layout;
+    layout.palette = testPalette();
+    layout.clrUsed = 256;
+    QByteArray original = makeBmp(layout);
+    for (int i : {6, 7, 8, 9, 39, 40, 41, 43, 44, 45})
+        original[i] = char(0xA0 + i);
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> change;
+        bool saveInPlace; // Save over the loaded file's name, else Save As to a new one
+    };
+    const Case cases[] = {
+        {"still there", [](const QString&) {}, false},
+        {"deleted", [](const QString& p) { QFile::remove(p); }, false},
+        {"deleted, saved under its name", [](const QString& p) { QFile::remove(p); }, true},
+        {"moved", [&](const QString& p) { QFile::rename(p, dir.filePath(QStringLiteral("elsewhere.bmp"))); }, false},
+        {"replaced by a short file", [](const QString& p) { writeFile(p, QByteArray(20, 'x')); }, true},
+        {"replaced by a folder", [](const QString& p) { QFile::remove(p), QDir().mkpath(p + QStringLiteral("/x")); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dir.filePath(QStringLiteral("loaded.bmp"))).removeRecursively();
+        const QString loaded = put(QStringLiteral("loaded.bmp"), original);
+        Document d;
+        LoadPicture(d, loaded, quiet);
+        d.SpinAreaLayer->fillRect(QRect(10, 10, 50, 50), true);
+        d.SpinColorLayers[3]->fillRect(QRect(20, 20, 10, 10), true);
+        const QByteArray expected = expectedFile(d, original);
+        c.change(loaded);
+        const QString target = c.saveInPlace ? loaded : dir.filePath(QStringLiteral("new.bmp"));
+        ASSERT_NO_THROW(SavePicture(d, target, quiet));
+        EXPECT_EQ(d.FileName, target);
+        const QByteArray written = readFile(target);
+        ASSERT_EQ(written.size(), 129078);
+        EXPECT_TRUE(written == expected);
+        for (int i : {6, 7, 8, 9, 39, 40, 41, 43, 44, 45})
+            EXPECT_EQ(at(written, i), 0xA0 + i) << "byte " << i;
+        EXPECT_EQ(le32(written, 46), 256u);
+    }
 }
 
 namespace {

@@ -58,7 +58,7 @@ TEST_F(Spinning, FirstCycleBuildsFramesOneATickThenReplays)
     SpinStep step = AdvanceSpin(doc, view, quiet);
     EXPECT_EQ(step.phase, 1);
     EXPECT_TRUE(step.built);
-    EXPECT_FALSE(step.wrapped);
+    EXPECT_FALSE(step.framesComplete);
     EXPECT_EQ(doc.SpinFrameCount, 2);
     EXPECT_EQ(view.pixel(0, 0), doc.spinColor(1)) << "layer 0 shows slot 1";
     EXPECT_EQ(view.pixel(15, 0), doc.spinColor(0)) << "layer 15 shows slot 0";
@@ -68,13 +68,14 @@ TEST_F(Spinning, FirstCycleBuildsFramesOneATickThenReplays)
     for (int tick = 2; tick <= 15; ++tick) {
         step = AdvanceSpin(doc, view, quiet);
         EXPECT_TRUE(step.built) << tick;
+        EXPECT_EQ(step.framesComplete, tick == 15) << "the last frame completes the cycle, tick " << tick;
     }
     EXPECT_EQ(doc.SpinFrameCount, 16);
     const int layers = RasterCounts::liveLayers();
 
     step = AdvanceSpin(doc, view, quiet);  // the 16th tick
     EXPECT_EQ(step.phase, 0);
-    EXPECT_TRUE(step.wrapped);
+    EXPECT_TRUE(step.framesComplete);
     EXPECT_FALSE(step.built);
     EXPECT_EQ(view.pixel(0, 0), doc.spinColor(0));
     EXPECT_EQ(view.pixel(15, 0), doc.spinColor(15));
@@ -202,5 +203,34 @@ TEST_F(Spinning, SpinColorsChangeTheLayersAtTheTopEnd)
         SetSpinColors(doc, bad, SpinColorSet{});
         EXPECT_EQ(doc.SpinColorCount, 12);
         EXPECT_EQ(doc.PaletteTable[0], colors[0]);
+    }
+}
+
+TEST_F(Spinning, SpinColorsThatChangeWhatASaveWritesAreAnUnsavedChange)
+{
+    struct Case {
+        const char* what;
+        int count;
+        int slot; // the slot given another colour, -1: none
+        bool changed;
+    };
+    const Case cases[] = {
+        {"the same count and colours", 16, -1, false},
+        {"another colour", 16, 15, true},
+        {"another colour in a slot beyond the count", 16, 20, false},
+        {"fewer colours", 8, -1, true},
+        {"more colours", 20, -1, true},
+        {"a count out of range", 33, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(16);
+        ASSERT_FALSE(doc.PictureChanged);
+        std::uint8_t count = 0;
+        SpinColorSet colors{};
+        GetSpinColors(doc, count, colors);
+        if (c.slot >= 0) colors[c.slot] ^= 0x010101;
+        SetSpinColors(doc, std::uint8_t(c.count), colors);
+        EXPECT_EQ(doc.PictureChanged, c.changed);
     }
 }

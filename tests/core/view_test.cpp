@@ -1,6 +1,7 @@
 #include "document/color_layers.h"
 #include "document/view.h"
 #include "support/document_fixture.h"
+#include "workspace/text_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,11 @@ void literalRedraw(const Document& doc, LayerBitmap& show, const ViewOptions& o,
         if (doc.TextPending) {
             t.fill(kBlack);
             t.draw(area, RasterOp::Or);
-            // The text raster as the text tool keeps it: its extent only.
-            LayerBitmap text(doc.TextImage.Width, doc.TextImage.Height);
-            text.copyRect(text.rect(), doc.TextImage.image, QPoint(0, 0), RasterOp::Copy);
+            // The whole text raster, as OK commits it, wherever its glyphs reach.
+            LayerBitmap text;
+            text.draw(doc.TextImage.image, RasterOp::Copy);
             const QRect at(doc.TextX, doc.TextY, text.width(), text.height());
-            if (!doc.TextInSpinColor && doc.TextImage.Width != 0) {
+            if (!doc.TextInSpinColor) {
                 text.copyRect(text.rect(), text, QPoint(0, 0), RasterOp::NotCopy);
                 t.copyRect(at, text, QPoint(0, 0), RasterOp::And);
             } else {
@@ -63,7 +64,8 @@ void literalRedraw(const Document& doc, LayerBitmap& show, const ViewOptions& o,
 }
 
 // A spin area of a disc and a bar, coloured in bands except for an uncoloured corner; text "glyphs"
-// of a checkerboard in a 40x12 extent.
+// of a checkerboard in a 40x12 extent, and a slanted stroke past its right edge, as an italic glyph
+// reaches beyond the advance of the text.
 Document knownDocument()
 {
     Document doc = makeDocument(16);
@@ -76,7 +78,10 @@ Document knownDocument()
     doc.TextImage.Width = 40;
     doc.TextImage.Height = 12;
     for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 40; ++x) doc.TextImage.image.setPixel(x, y, ((x / 3) + (y / 3)) % 2 == 0);
+        for (int x = 0; x < 40; ++x)
+            doc.TextImage.image.setPixel(x, y, ((x / 3) + (y / 3)) % 2 == 0);
+    for (int y = 0; y < 12; ++y)
+        doc.TextImage.image.setPixel(40 + (11 - y) / 3, y, true);
     doc.SpinAreaColor = 0xFF00FF;
     return doc;
 }
@@ -173,6 +178,50 @@ TEST(View, TextThatClearsShowsThePictureThroughTheSpinArea)
     EXPECT_EQ(show.pixel(141, 96), kBlack);
     EXPECT_EQ(show.pixel(5, 150), kBlack);
     EXPECT_EQ(show.pixel(159, 95), 0xFF00FFu);
+}
+
+TEST(View, PendingTextShowsEveryPixelThatOkCommits)
+{
+    // Italic and serif glyphs reach past the advance of the text: the preview must show those pixels
+    // too, since OK puts them into the spin area.
+    struct Case {
+        const char* text;
+        QFont::StyleHint family;
+        bool italic;
+    };
+    int beyondTheExtent = 0;
+    for (const Case c :
+         {Case{"fW", QFont::SansSerif, true}, Case{"f", QFont::Serif, false}, Case{"Wolf", QFont::Serif, true}})
+        for (const bool inSpinColor : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.text << " italic " << c.italic << " in spin colour " << inSpinColor);
+            Document doc = makeDocument(16);
+            doc.SpinAreaLayer->fillRect(QRect(0, 0, 320, 120), true);
+            QFont font;
+            font.setStyleHint(c.family);
+            font.setItalic(c.italic);
+            font.setPixelSize(40);
+            RenderText(doc.TextImage, QString::fromLatin1(c.text), font);
+            doc.TextPending = true;
+            doc.TextInSpinColor = inSpinColor;
+            doc.TextX = 100;
+            doc.TextY = 100;
+            const QRect extent(doc.TextX, doc.TextY, doc.TextImage.Width, doc.TextImage.Height);
+            LayerBitmap preview;
+            RedrawView(doc, preview, ViewOptions{false, true, true}, 0, 0, 320, 200);
+
+            CommitText(doc);
+            LayerBitmap committed;
+            RedrawView(doc, committed, ViewOptions{false, true, true}, 0, 0, 320, 200);
+            for (int y = 0; y < kPictureHeight; ++y)
+                for (int x = 0; x < kPictureWidth; ++x) {
+                    const bool onFrame = extent.contains(x, y) && !extent.adjusted(1, 1, -1, -1).contains(x, y);
+                    if (onFrame) continue; // the hatched frame belongs to the preview alone
+                    ASSERT_EQ(preview.pixel(x, y), committed.pixel(x, y)) << x << "," << y;
+                    const bool glyph = doc.TextImage.image.isWhite(x - doc.TextX, y - doc.TextY);
+                    beyondTheExtent += glyph && !extent.contains(x, y);
+                }
+        }
+    if (beyondTheExtent == 0) GTEST_SKIP() << "no installed font draws past the extent of its text";
 }
 
 TEST(View, WithoutADocumentNothingIsDrawn)

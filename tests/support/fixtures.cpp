@@ -66,6 +66,51 @@ QByteArray makeBmp(const BmpLayout& layout)
     return b;
 }
 
+QByteArray makeRle8Bmp(const BmpLayout& layout)
+{
+    const QByteArray plain = makeBmp(layout);
+    const int dataAt = int(std::uint8_t(plain[10])) | (int(std::uint8_t(plain[11])) << 8);
+    const int rows = layout.height < 0 ? -layout.height : layout.height;
+    QByteArray data;
+    for (int row = 0; row < rows; ++row) {
+        for (int x = 0; x < layout.width; ++x)
+            data += char(1), data += char(layout.pixel(x, row));
+        data += QByteArray("\0\0", 2);
+    }
+    data += QByteArray("\0\1", 2);
+    QByteArray b = plain.left(dataAt) + data;
+    put32(b, 2, std::uint32_t(b.size()));
+    put32(b, 30, 1);
+    put32(b, 34, std::uint32_t(data.size()));
+    return b;
+}
+
+QByteArray makeCoreBmp(const BmpLayout& layout)
+{
+    const int dataAt = 14 + 12 + 3 * 256;
+    const int rowBytes = (layout.width + 3) & ~3;
+    QByteArray b(dataAt + rowBytes * layout.height, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(b, 2, std::uint32_t(b.size()));
+    put32(b, 10, std::uint32_t(dataAt));
+    put32(b, 14, 12);
+    put16(b, 18, std::uint32_t(layout.width));
+    put16(b, 20, std::uint32_t(layout.height));
+    put16(b, 22, 1);
+    put16(b, 24, 8);
+    for (int i = 0; i < 256; ++i) {
+        const ColorValue c = layout.palette[i];
+        b[26 + 3 * i] = char((c >> 16) & 0xFF);
+        b[27 + 3 * i] = char((c >> 8) & 0xFF);
+        b[28 + 3 * i] = char(c & 0xFF);
+    }
+    for (int row = 0; row < layout.height; ++row)
+        for (int x = 0; x < layout.width; ++x)
+            b[dataAt + row * rowBytes + x] = char(layout.pixel(x, row));
+    return b;
+}
+
 QByteArray makeSpinBmp(int n, int height, const std::function<std::uint8_t(int x, int y)>& pixel)
 {
     BmpLayout layout;

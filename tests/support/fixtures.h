@@ -27,6 +27,12 @@ struct BmpLayout {
 
 // An uncompressed bitmap as common tools write it (8-bit, or 24-bit when bitCount is 24).
 QByteArray makeBmp(const BmpLayout& layout);
+// The file makeBmp(layout) writes (8-bit), its pixels compressed with RLE8: every pixel an encoded
+// run of one, each row closed by an end of line, the whole by an end of bitmap.
+QByteArray makeRle8Bmp(const BmpLayout& layout);
+// An 8-bit bitmap with the old 12-byte core header: 16-bit width and height, 256 palette entries of
+// three bytes, the pixels right after them. Uses width, height (bottom-up), palette and pixel.
+QByteArray makeCoreBmp(const BmpLayout& layout);
 // A spin bitmap of 320x200 (or 400) with n spin colours; pixel(x, y) with y from the top of the
 // written picture gives the index.
 QByteArray makeSpinBmp(int n, int height, const std::function<std::uint8_t(int x, int y)>& pixel);

@@ -7,7 +7,7 @@ using namespace rv::test;
 
 namespace {
 
-class BrushStroke : public PictureTest {
+class BrushStrokes : public PictureTest {
 protected:
     // Spin area: the left half of the picture, all in colour 3. Brush 6 pixels across, Begin 2, End 5.
     void SetUp() override
@@ -41,7 +41,7 @@ protected:
 
 }  // namespace
 
-TEST_F(BrushStroke, EveryColourItPaintedIsSettledWhenItEnds)
+TEST_F(BrushStrokes, EveryColourItPaintedIsSettledWhenItEnds)
 {
     // A right press on the edge of the spin area paints End across it; then either a left press
     // paints Begin too (from then on the stroke is a left-button stroke), or

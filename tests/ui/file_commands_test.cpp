@@ -3,8 +3,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QProgressBar>
 #include <QTest>
+#include <QWindow>
 
 using namespace rv;
 using namespace rv::test;
@@ -59,6 +61,19 @@ TEST_F(FileCommands, SaveWritesOverTheDocumentsFileInTheTimersTick)
     EXPECT_TRUE(dialogs->shown.empty());
 }
 
+TEST_F(FileCommands, ASaveThatRecolouredPixelsSaysSo)
+{
+    // The picture's pixels run through every index, so 3,448 of them use the 16 entries the spin
+    // colours take.
+    form1->Save1Click();
+    ASSERT_TRUE(saveRan());
+    EXPECT_EQ(form1->StatusPanel2->text(),
+              QStringLiteral("Saved. 3,448 pixels in 16 colours moved to their nearest colours."));
+    form1->Save1Click();
+    ASSERT_TRUE(saveRan());
+    EXPECT_FALSE(form1->StatusPanel2->text().startsWith(QStringLiteral("Saved."))) << "nothing moved the second time";
+}
+
 TEST_F(FileCommands, SaveAsWritesUnderExactlyTheTypedName)
 {
     const QString renamed = dir.filePath(QStringLiteral("renamed"));
@@ -71,13 +86,14 @@ TEST_F(FileCommands, SaveAsWritesUnderExactlyTheTypedName)
     EXPECT_EQ(doc().FileName, renamed);
     EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue (renamed)"));
 
-    // A later Save writes to the new name and takes its header from it.
+    // A later Save writes to the new name; the header fields it keeps are still the loaded file's,
+    // whatever has been written to that name since.
     QByteArray bytes = readFile(renamed);
     bytes.replace(6, 4, "abcd");
     writeFile(renamed, bytes);
     form1->Save1Click();
     ASSERT_TRUE(saveRan());
-    EXPECT_EQ(readFile(renamed).mid(6, 4), QByteArray("abcd"));
+    EXPECT_EQ(readFile(renamed).mid(6, 4), readFile(picture).mid(6, 4));
 
     // Cancelled: nothing is armed.
     form1->SaveAs1Click();
@@ -196,13 +212,65 @@ TEST_F(FileCommands, FailedSaveIsReportedAndChangesNothing)
     EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue (good.bmp)"));
 }
 
-TEST_F(FileCommands, ExitClosesWithoutAsking)
+TEST_F(FileCommands, ClosingAsksFirstWhenThePictureHasChanged)
 {
-    doc().PictureChanged = true;
-    form1->Exit1->trigger();
-    EXPECT_FALSE(form1->isVisible());
-    EXPECT_TRUE(dialogs->shown.empty());
-    EXPECT_EQ(sizeOf(picture), 65078);
+    form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+    struct Way {
+        const char* what;
+        std::function<void()> close;
+    };
+    const Way ways[] = {
+        {"Exit", [this] { form1->Exit1->trigger(); }},
+        {"Ctrl+Q", [this] { QTest::keyClick(form1.get(), Qt::Key_Q, Qt::ControlModifier); }},
+        {"the close box", [this] { form1->close(); }},
+        {"the desktop", [this] { form1->windowHandle()->close(); }},
+    };
+    struct Case {
+        bool changed;
+        QMessageBox::StandardButton answer;
+        bool saveFails;
+        bool asked, saved, closed;
+    };
+    const Case cases[] = {
+        {false, QMessageBox::Cancel, false, false, false, true}, {true, QMessageBox::Cancel, false, true, false, false},
+        {true, QMessageBox::No, false, true, false, true},       {true, QMessageBox::Yes, false, true, true, true},
+        {true, QMessageBox::Yes, true, true, false, false},
+    };
+    for (const Way& way : ways)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << way.what << ", changed " << c.changed << ", answer " << c.answer
+                                            << (c.saveFails ? ", the save fails" : ""));
+            plainPicture(QStringLiteral("Picture.bmp")); // the file as it was before any save
+            form1->show();
+            form1->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+            form1->LoadPicture(picture);
+            doc().PictureChanged = c.changed;
+            if (c.saveFails && !makeReadOnly(picture)) GTEST_SKIP() << "cannot make a file read-only for root here";
+            dialogs->shown.clear();
+            dialogs->confirmAnswers = {c.answer};
+            way.close();
+            ASSERT_TRUE(saveRan());
+            makeReadOnly(picture, false);
+            std::vector<QString> titles;
+            for (const auto& box : dialogs->shown)
+                titles.push_back(box.title);
+            std::vector<QString> expected;
+            if (c.asked) expected.push_back(QStringLiteral("Confirm"));
+            if (c.saveFails) expected.push_back(QStringLiteral("Rotavue"));
+            EXPECT_EQ(titles, expected);
+            if (c.asked) {
+                EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("Picture has changed. Do you want to save it now?"));
+            }
+            EXPECT_EQ(sizeOf(picture), c.saved ? 129078 : 65078);
+            EXPECT_EQ(form1->isVisible(), !c.closed);
+            if (!c.closed) {
+                // Left open, the document is there as it was, changes and all.
+                EXPECT_EQ(doc().FileName, picture);
+                EXPECT_TRUE(doc().PictureChanged);
+            }
+        }
 }
 
 namespace {

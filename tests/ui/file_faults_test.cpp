@@ -1,6 +1,6 @@
 // Files that fail under the commands: a picture removed between being chosen and being read, one
-// the user may not read, a disk that fills while the file is written, a template removed before the
-// save. Each is reported with the platform's text and loses nothing.
+// the user may not read, a disk that fills while the file is written. Each is reported with the
+// platform's text and loses nothing. A picture moved away after loading is no failure: it saves.
 #include "support/document_state.h"
 #include "support/ui_fixture.h"
 #include "support/unwritable.h"
@@ -34,6 +34,33 @@ protected:
         doc().SpinAreaLayer->fillRect(QRect(40, 40, 30, 20), true);
         doc().PictureChanged = true;
         form1->RedrawView(0, 0, 320, 200);
+    }
+    // The three ways to write the document: Save, Save As to `renamed`, and Yes to Open's question,
+    // which then opens `chosen`. questions: the boxes shown before any error.
+    struct SaveCommand {
+        const char* what;
+        std::function<void()> run;
+        std::size_t questions;
+        bool savesAs;
+    };
+    std::vector<SaveCommand> saveCommands(const QString& chosen, const QString& renamed)
+    {
+        return {
+            {"Save", [this] { form1->Save1->trigger(); }, 0, false},
+            {"Save As",
+             [this, renamed] {
+                 dialogs->saveAnswers = {renamed};
+                 form1->SaveAs1->trigger();
+             },
+             0, true},
+            {"Open, Yes",
+             [this, chosen] {
+                 dialogs->openAnswers = {chosen};
+                 dialogs->confirmAnswers = {QMessageBox::Yes};
+                 form1->Open1->trigger();
+             },
+             1, false},
+        };
     }
     QStringList listing() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
     void runTick()
@@ -104,66 +131,63 @@ TEST_F(FileFaults, OpenOfAFileThatCannotBeReadKeepsTheDocument)
     }
 }
 
-TEST_F(FileFaults, SaveThatRunsOutOfDiskOrTemplateLosesNothing)
+TEST_F(FileFaults, SaveThatRunsOutOfDiskLosesNothing)
 {
     const QString chosen = plainPicture(QStringLiteral("chosen.bmp"));
     const QString renamed = dir.filePath(QStringLiteral("renamed.bmp"));
-    struct Fault {
-        const char* what;
-        bool fillsDisk;  // else the template is removed
-        QString text;
-    };
-    const Fault faults[] = {{"disk full", true, QStringLiteral("Disk full.")}, {"template removed", false, QStringLiteral("File not found.")}};
-    struct Command {
-        const char* what;
-        std::function<void()> run;
-        std::size_t questions;
-    };
-    const Command commands[] = {
-        {"Save", [this] { form1->Save1->trigger(); }, 0},
-        {"Save As",
-         [&] {
-             dialogs->saveAnswers = {renamed};
-             form1->SaveAs1->trigger();
-         },
-         0},
-        {"Open, Yes",
-         [&] {
-             dialogs->openAnswers = {chosen};
-             dialogs->confirmAnswers = {QMessageBox::Yes};
-             form1->Open1->trigger();
-         },
-         1},
-    };
-    for (const Fault& fault : faults)
-        for (const Command& command : commands) {
-            SCOPED_TRACE(std::string(fault.what) + ", " + command.what);
-            plainPicture(QStringLiteral("Picture.bmp"));  // the file as it was before any save
-            form1->LoadPicture(picture);
-            edit();
-            const QByteArray original = readFile(picture);
-            if (!fault.fillsDisk) QFile::remove(picture);
-            const QStringList filesBefore = listing();
-            const DocumentState before(doc());
-            const std::size_t boxes = dialogs->shown.size() + command.questions;
-            {
-                std::optional<FileSizeLimit> limit;
-                if (fault.fillsDisk) limit.emplace(100000);
-                command.run();
-                runTick();
-            }
-            expectReported(boxes, fault.text, QStringLiteral("Rotavue (Picture.bmp)"));
-            EXPECT_TRUE(DocumentState(doc()) == before);
-            EXPECT_EQ(listing(), filesBefore) << "no file made, none left behind";
-            if (QFileInfo::exists(picture)) {
-                EXPECT_TRUE(readFile(picture) == original);
-            }
+    const std::vector<SaveCommand> commands = saveCommands(chosen, renamed);
+    for (const SaveCommand& command : commands) {
+        SCOPED_TRACE(command.what);
+        plainPicture(QStringLiteral("Picture.bmp")); // the file as it was before any save
+        form1->LoadPicture(picture);
+        edit();
+        const QByteArray original = readFile(picture);
+        const QStringList filesBefore = listing();
+        const DocumentState before(doc());
+        const std::size_t boxes = dialogs->shown.size() + command.questions;
+        {
+            std::optional<FileSizeLimit> limit(std::in_place, 100000);
+            command.run();
+            runTick();
         }
+        expectReported(boxes, QStringLiteral("Disk full."), QStringLiteral("Rotavue (Picture.bmp)"));
+        EXPECT_TRUE(DocumentState(doc()) == before);
+        EXPECT_EQ(listing(), filesBefore) << "no file made, none left behind";
+        EXPECT_TRUE(readFile(picture) == original);
+    }
 
-    // With room and a template again, the same document saves.
-    plainPicture(QStringLiteral("Picture.bmp"));
+    // With room again, the same document saves.
     form1->Save1->trigger();
     runTick();
     EXPECT_EQ(QFileInfo(picture).size(), 129078);
     EXPECT_FALSE(doc().PictureChanged);
+}
+
+TEST_F(FileFaults, PictureMovedOrDeletedAfterLoadingStillSaves)
+{
+    const QString chosen = plainPicture(QStringLiteral("chosen.bmp"));
+    const QString renamed = dir.filePath(QStringLiteral("renamed.bmp"));
+    const std::vector<SaveCommand> commands = saveCommands(chosen, renamed);
+    const QString away = dir.filePath(QStringLiteral("away.bmp"));
+    for (const bool deleted : {false, true})
+        for (const SaveCommand& command : commands) {
+            SCOPED_TRACE(testing::Message() << command.what << (deleted ? ", deleted" : ", moved"));
+            QFile::remove(renamed);
+            plainPicture(QStringLiteral("Picture.bmp"));
+            form1->LoadPicture(picture);
+            edit();
+            if (deleted)
+                QFile::remove(picture);
+            else
+                QFile::rename(picture, away);
+            const std::size_t boxes = dialogs->shown.size() + command.questions;
+            command.run();
+            runTick();
+            EXPECT_EQ(dialogs->shown.size(), boxes) << "no error";
+            const QString written = command.savesAs ? renamed : picture;
+            EXPECT_EQ(QFileInfo(written).size(), 129078);
+            EXPECT_EQ(doc().FileName, command.questions ? chosen : written);
+            EXPECT_FALSE(doc().PictureChanged);
+            QFile::remove(away);
+        }
 }

@@ -262,7 +262,6 @@ TEST_F(PaletteDialog, OkHandsBackFewerColours)
 {
     openColoring(16);
     doc().BeginIndex = 4;
-    const bool changed = doc().PictureChanged;
     QTimer::singleShot(0, form2.get(), [this] {
         f().SpinEdit1->setValue(8);
         f().RScroll1->setValue(7);
@@ -281,7 +280,7 @@ TEST_F(PaletteDialog, OkHandsBackFewerColours)
     EXPECT_EQ(form1->viewRaster().pixel(8, 0), doc().spinColor(0));
     EXPECT_EQ(doc().BeginIndex, 0);
     EXPECT_EQ(doc().EndIndex, 7);
-    EXPECT_EQ(doc().PictureChanged, changed);
+    EXPECT_TRUE(doc().PictureChanged);
 }
 
 TEST_F(PaletteDialog, OkHandsBackMoreColours)
@@ -334,6 +333,46 @@ TEST_F(PaletteDialog, CancelKeepsTheColoursButResetsBeginAndEnd)
     });
     form1->PaletteImageDblClick();
     EXPECT_TRUE(reopened);
+}
+
+TEST_F(PaletteDialog, AChangeHandedBackIsAnUnsavedChange)
+{
+    // Open asks before it loads another picture exactly when OK changed the count or a colour.
+    struct Case {
+        const char* what;
+        std::function<void(TForm2&)> edit;
+        bool ok;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"OK after changing the count", [](TForm2& d) { d.SpinEdit1->setValue(12); }, true, true},
+        {"OK after changing a colour", [](TForm2& d) { d.GScroll1->setValue(d.GScroll1->value() ^ 1); }, true, true},
+        {"OK after changing nothing", [](TForm2&) {}, true, false},
+        {"OK after changing the count and back",
+         [](TForm2& d) { d.SpinEdit1->setValue(12), d.SpinEdit1->setValue(16); }, true, false},
+        {"Cancel after changes", [](TForm2& d) { d.SpinEdit1->setValue(12), d.RScroll1->setValue(3); }, false, false},
+    };
+    const QString other = plainPicture(QStringLiteral("other.bmp"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openColoring(16);
+        QTimer::singleShot(0, form2.get(), [&] {
+            c.edit(f());
+            if (c.ok)
+                f().Button1Click();
+            else
+                f().reject();
+        });
+        form1->PaletteImageDblClick();
+        EXPECT_EQ(doc().PictureChanged, c.changed);
+
+        const std::size_t boxes = dialogs->shown.size();
+        dialogs->openAnswers = {other};
+        dialogs->confirmAnswers = {QMessageBox::Cancel};
+        form1->Open1Click();
+        EXPECT_EQ(dialogs->shown.size(), boxes + (c.changed ? 1 : 0));
+        EXPECT_EQ(fileNamePart(doc().FileName), c.changed ? QStringLiteral("spin16.bmp") : QStringLiteral("other.bmp"));
+    }
 }
 
 TEST_F(PaletteDialog, NoDocumentNoDialog)

@@ -111,10 +111,15 @@ TEST_F(RandomSession, LegalActionsKeepTheDocumentSound)
     }
     EXPECT_EQ(problem, std::string()) << "seed " << seed << ", action " << done << ". The last actions:\n" << driver.recentActions();
 
-    // The session ends with Exit, which releases the document.
+    // The session ends with Exit, which asks first when there are changes (No: they go) and
+    // releases the document.
     driver.releaseButtons();
+    const bool changed = form1->document().PictureChanged;
+    dialogs->shown.clear();
+    dialogs->confirmAnswers = {QMessageBox::No};
     form1->Exit1->trigger();
     EXPECT_FALSE(form1->isVisible());
+    EXPECT_EQ(dialogs->shown.size(), changed ? 1u : 0u);
     const RasterBaseline after = rastersNow();
     EXPECT_EQ(after.masks, baseline.masks);
     EXPECT_EQ(after.layers, baseline.layers);

@@ -1,8 +1,7 @@
 // The session's file commands: Open (with the question about a changed picture), Save, Save As,
-// and the document's file disappearing under the program. A save runs in Timer2's tick, right
-// after the command, and is checked against what it had to do: a file that can be written is a
-// valid spin bitmap of the document afterwards; one that cannot leaves the document and the disk
-// exactly as they were.
+// and the document's file disappearing under the program, which a save does not need. A save runs in Timer2's tick,
+// right after the command, and is checked against what it had to do: a file that can be written is a valid spin bitmap
+// of the document afterwards; one that cannot leaves the document and the disk exactly as they were.
 #include "ui/session_driver.h"
 
 #include "document/errors.h"
@@ -114,8 +113,8 @@ void SessionDriver::runDeferredSave(const QString& target)
     Document& d = doc();
     const bool opening = d.OpenAfterSave;
     const QFileInfo place(target);
-    // The header comes from the document's file; the target must be a file in an existing folder.
-    const bool writable = QFileInfo(d.FileName).isFile() && QFileInfo(place.absolutePath()).isDir() && !place.isDir();
+    // Whatever became of the document's file, the target must be a file in an existing folder.
+    const bool writable = QFileInfo(place.absolutePath()).isDir() && !place.isDir();
     const DocumentState before(d);
     const int n = d.SpinColorCount;
     const bool existed = place.exists();

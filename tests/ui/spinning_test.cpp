@@ -1,6 +1,7 @@
 #include "support/ui_fixture.h"
 
 #include <QAction>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -74,18 +75,24 @@ TEST_F(Spin, AFullRunFromStartToStop)
     EXPECT_EQ(shown(15, 0), doc().spinColor(0));
     EXPECT_EQ(shown(9, 150), testPalette()[spinIndex(16, 9, 150)]);
     EXPECT_EQ(form1->ProgressBar1->value(), 12);
-    ticks(14);
-    EXPECT_EQ(form1->ProgressBar1->value(), 99);
+    ticks(13);
+    EXPECT_EQ(form1->ProgressBar1->value(), 93);
     EXPECT_FALSE(form1->PlayB->isEnabled());
     EXPECT_TRUE(form1->ProgressBar1->isVisible());
     clickPlay();  // ignored while the frames are built
     EXPECT_TRUE(doc().Spinning);
     EXPECT_TRUE(form1->PlayB->isChecked());
 
-    ticks(1);  // the 16th: frame 0 again, the first cycle is over
-    EXPECT_EQ(shown(0, 0), doc().spinColor(0));
+    ticks(1); // the 15th builds the last frame: the first cycle's building is over
+    EXPECT_EQ(form1->ProgressBar1->value(), 99);
+    EXPECT_FALSE(form1->ProgressBar1->isVisible());
     EXPECT_TRUE(form1->PlayB->isEnabled());
     EXPECT_TRUE(form1->PlayB->isChecked());
+    EXPECT_EQ(RasterCounts::liveLayers(), layers + 15);
+
+    ticks(1); // the 16th: frame 0 again
+    EXPECT_EQ(shown(0, 0), doc().spinColor(0));
+    EXPECT_TRUE(form1->PlayB->isEnabled());
     EXPECT_FALSE(form1->ProgressBar1->isVisible());
     EXPECT_EQ(RasterCounts::liveLayers(), layers + 15);
 
@@ -152,6 +159,47 @@ TEST_F(Spin, AStopDuringTheFirstCycleAndARestart)
     EXPECT_EQ(doc().SpinFrameCount, 2);
     EXPECT_EQ(RasterCounts::liveLayers(), layers + 1);
     EXPECT_EQ(shown(0, 0), doc().spinColor(1));
+}
+
+TEST_F(Spin, ToolAndSizeClicksLeaveTheAnimationsStateAlone)
+{
+    // A click on a colouring tool or a size, during the first cycle or after it: the bar still goes
+    // when the last frame is built, and the Play button keeps saying how to stop.
+    const QString stopHint = QStringLiteral("Start/Stop palette spinning|Click to stop spinning.");
+    struct Click {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Click clicks[] = {
+        {"a tool", [this] { QTest::mouseClick(form1->CB[2], Qt::LeftButton); }},
+        {"a size",
+         [this] {
+             QTest::mouseClick(form1->SizeList->viewport(), Qt::LeftButton, {},
+                               form1->SizeList->visualItemRect(form1->SizeList->item(2)).center());
+         }},
+    };
+    for (const Click& click : clicks) {
+        SCOPED_TRACE(click.what);
+        openColoring(8);
+        form1->CB[4]->click(); // the brush: its size list shows
+        clickPlay();
+        ticks(3);
+        click.run();
+        EXPECT_FALSE(form1->PlayB->isEnabled()) << "the frames are still being built";
+        EXPECT_EQ(ui::hintOf(form1->PlayB), stopHint);
+        EXPECT_TRUE(form1->ProgressBar1->isVisible());
+        ticks(4); // the 7th builds the last frame
+        EXPECT_FALSE(form1->ProgressBar1->isVisible());
+        EXPECT_TRUE(form1->PlayB->isEnabled());
+        click.run();
+        EXPECT_TRUE(form1->PlayB->isEnabled());
+        EXPECT_TRUE(form1->PlayB->isChecked());
+        EXPECT_EQ(ui::hintOf(form1->PlayB), stopHint);
+        EXPECT_TRUE(doc().Spinning);
+        clickPlay();
+        EXPECT_FALSE(doc().Spinning);
+        EXPECT_EQ(ui::hintOf(form1->PlayB), QStringLiteral("Start/Stop palette spinning|Click to spin palette."));
+    }
 }
 
 TEST_F(Spin, TheViewTogglesDoNotReachTheAnimation)

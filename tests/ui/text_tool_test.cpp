@@ -181,7 +181,10 @@ TEST_F(TextTool, TheColouringPageAndLoadingAndClosingEndThePendingText)
     const std::function<void()> ends[] = {
         [&] { form1->PageControl1->setCurrentIndex(1); },
         [&] { form1->LoadPicture(plainPicture(QStringLiteral("other.bmp"))); },
-        [&] { form1->close(); },
+        [&] {
+            dialogs->confirmAnswers = {QMessageBox::No}; // if asked, the changes go with the window
+            form1->close();
+        },
     };
     for (const auto& end : ends) {
         form1->PageControl1->setCurrentIndex(0);
