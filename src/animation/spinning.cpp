@@ -59,4 +59,11 @@ SpinStep AdvanceSpin(Document& doc, LayerBitmap& view, Feedback& feedback)
     return step;
 }
 
+void ComposeSpinView(const Document& doc, int phase, LayerBitmap& view)
+{
+    LayerBitmap frame;
+    BuildSpinFrame(doc, phase, frame);
+    ComposeSpinFrame(*doc.InputImage, *doc.SpinAreaLayer, frame, view);
+}
+
 }  // namespace rv
