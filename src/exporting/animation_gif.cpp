@@ -25,24 +25,31 @@ public:
     int indexOf(ColorValue c)
     {
         if (c == lastColor_) return lastIndex_;
-        std::uint32_t h = (c * 2654435761u) >> (32 - kSlotBits);
-        while (slots_[h].color != c && slots_[h].color != kEmpty)
-            h = (h + 1) & (kSlots - 1);
-        if (slots_[h].color == kEmpty) {
+        Slot& slot = slots_[slotOf(c)];
+        if (slot.color == kEmpty) {
             if (first_ + int(colors_.size()) == 256) return -1;
-            slots_[h] = Slot{c, first_ + int(colors_.size())};
+            slot = Slot{c, first_ + int(colors_.size())};
             colors_.push_back(c);
         }
         lastColor_ = c;
-        lastIndex_ = slots_[h].index;
+        lastIndex_ = slot.index;
         return lastIndex_;
     }
+
+    // The index of c, -1 when the table does not hold it.
+    int find(ColorValue c) const
+    {
+        const Slot& slot = slots_[slotOf(c)];
+        return slot.color == kEmpty ? -1 : slot.index;
+    }
+
+    // The number of entries of map(): a power of two, at least 2.
+    int mapSize() const { return int(std::max(2u, std::bit_ceil(unsigned(first_ + colors_.size())))); }
 
     // The GIF colour map: `first` black entries, the colours, black up to a power of two.
     std::vector<GifColorType> map() const
     {
-        const int used = first_ + int(colors_.size());
-        std::vector<GifColorType> entries(std::max(2u, std::bit_ceil(unsigned(used))), GifColorType{0, 0, 0});
+        std::vector<GifColorType> entries(mapSize(), GifColorType{0, 0, 0});
         for (std::size_t i = 0; i < colors_.size(); ++i) {
             const ColorValue c = colors_[i];
             entries[first_ + i] = GifColorType{GifByteType(c), GifByteType(c >> 8), GifByteType(c >> 16)};
@@ -58,6 +65,14 @@ private:
         ColorValue color;
         int index;
     };
+    // The slot that holds c, or the empty one where it would go.
+    std::uint32_t slotOf(ColorValue c) const
+    {
+        std::uint32_t h = (c * 2654435761u) >> (32 - kSlotBits);
+        while (slots_[h].color != c && slots_[h].color != kEmpty)
+            h = (h + 1) & (kSlots - 1);
+        return h;
+    }
     std::array<Slot, kSlots> slots_;
     std::vector<ColorValue> colors_;
     int first_;
@@ -101,21 +116,21 @@ public:
         check(EGifPutExtensionTrailer(gif_));
     }
 
-    // One frame of the rectangle (x, y, width, height) of the unscaled picture: indexes are its
-    // pixels row by row, each repeated scale times across and down. colors: a local table, or empty
-    // for the screen's.
-    void frame(int x, int y, int width, int height, int scale, const std::vector<std::uint8_t>& indexes,
-               std::vector<GifColorType> colors, int transparentIndex)
+    // One frame of the rectangle r of the unscaled picture: indexes are its pixels row by row, each repeated scale
+    // times across and down. colors: a local table, or empty for the screen's.
+    void frame(const QRect& r, int scale, const std::vector<std::uint8_t>& indexes, std::vector<GifColorType> colors,
+               int transparentIndex)
     {
         GraphicsControlBlock control{DISPOSE_DO_NOT, false, kGifFrameDelay, transparentIndex};
         GifByteType extension[4];
         EGifGCBToExtension(&control, extension);
         check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension));
         ColorMapObject map = colorMap(colors);
-        check(EGifPutImageDesc(gif_, x * scale, y * scale, width * scale, height * scale, false,
+        check(EGifPutImageDesc(gif_, r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale, false,
                                colors.empty() ? nullptr : &map));
+        const int width = r.width();
         std::vector<GifPixelType> line(std::size_t(width) * scale);
-        for (int row = 0; row < height; ++row) {
+        for (int row = 0; row < r.height(); ++row) {
             const std::uint8_t* src = indexes.data() + std::size_t(row) * width;
             for (int i = 0; i < width; ++i)
                 std::fill_n(line.begin() + i * scale, scale, src[i]);
@@ -152,64 +167,141 @@ private:
     GifFileType* gif_ = nullptr;
 };
 
-ColorValue colorAt(const LayerBitmap& view, int x, int y)
+// The rectangle of pixels whose colour differs between the two views; empty when none does.
+QRect changedRect(const LayerBitmap& now, const LayerBitmap& before)
 {
-    return view.scanLine(y)[x] & kWhite;
+    QRect changed;
+    for (int y = 0; y < kPictureHeight; ++y) {
+        const std::uint32_t* a = now.scanLine(y);
+        const std::uint32_t* b = before.scanLine(y);
+        int first = 0;
+        while (first < kPictureWidth && ((a[first] ^ b[first]) & kWhite) == 0)
+            ++first;
+        if (first == kPictureWidth) continue;
+        int last = kPictureWidth - 1;
+        while (((a[last] ^ b[last]) & kWhite) == 0)
+            --last;
+        changed |= QRect(first, y, last - first + 1, 1);
+    }
+    return changed;
+}
+
+// A later frame: the rectangle r of now, each pixel that changed since before as its index in table,
+// every other pixel the transparent index.
+struct FrameIndexes {
+    std::vector<std::uint8_t> indexes;
+    int transparent = NO_TRANSPARENT_COLOR;
+};
+
+// The frame in the colour table of the screen, when that holds every changed colour and, if any pixel
+// of r stays, an index none of them uses: then the frame needs no table of its own.
+bool indexInScreenTable(const ColorTable& screen, const LayerBitmap& now, const LayerBitmap& before, const QRect& r,
+                        FrameIndexes& frame)
+{
+    std::array<bool, 256> used{};
+    bool stays = false;
+    ColorValue lastColor = kWhite + 1; // no colour
+    int lastIndex = -1;
+    frame.indexes.resize(std::size_t(r.width()) * r.height());
+    std::uint8_t* out = frame.indexes.data();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const std::uint32_t* a = now.scanLine(y);
+        const std::uint32_t* b = before.scanLine(y);
+        for (int x = r.left(); x <= r.right(); ++x, ++out) {
+            const ColorValue c = a[x] & kWhite;
+            if (c == (b[x] & kWhite)) {
+                stays = true;
+                continue;
+            }
+            if (c != lastColor) lastColor = c, lastIndex = screen.find(c);
+            const int index = lastIndex;
+            if (index < 0) return false;
+            used[index] = true;
+            *out = std::uint8_t(index);
+        }
+    }
+    frame.transparent = NO_TRANSPARENT_COLOR;
+    if (!stays) return true;
+    const auto free = std::find(used.begin(), used.begin() + screen.mapSize(), false);
+    if (free == used.begin() + screen.mapSize()) return false;
+    frame.transparent = int(free - used.begin());
+    out = frame.indexes.data();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const std::uint32_t* a = now.scanLine(y);
+        const std::uint32_t* b = before.scanLine(y);
+        for (int x = r.left(); x <= r.right(); ++x, ++out)
+            if (((a[x] ^ b[x]) & kWhite) == 0) *out = std::uint8_t(frame.transparent);
+    }
+    return true;
+}
+
+// The frame in a table of its own: index 0 transparent, then the changed colours. Throws RejectedFile
+// when they are more than 255.
+void indexInOwnTable(ColorTable& table, const LayerBitmap& now, const LayerBitmap& before, const QRect& r,
+                     FrameIndexes& frame)
+{
+    frame.indexes.assign(std::size_t(r.width()) * r.height(), 0);
+    frame.transparent = 0;
+    std::uint8_t* out = frame.indexes.data();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const std::uint32_t* a = now.scanLine(y);
+        const std::uint32_t* b = before.scanLine(y);
+        for (int x = r.left(); x <= r.right(); ++x, ++out) {
+            const ColorValue c = a[x] & kWhite;
+            if (c == (b[x] & kWhite)) continue;
+            const int index = table.indexOf(c);
+            if (index < 0) throw RejectedFile(kTooManyColorsMessage);
+            *out = std::uint8_t(index);
+        }
+    }
 }
 
 } // namespace
 
 QByteArray SpinAnimationGif(const Document& doc, int scale)
 {
-    GifWriter gif;
-    LayerBitmap views[2]; // phase p is composed into views[p % 2], over phase p - 1
-    ComposeSpinView(doc, 0, views[0]);
+    const int n = doc.spinCount();
+    std::vector<LayerBitmap> views(n);
+    for (int phase = 0; phase < n; ++phase)
+        ComposeSpinView(doc, phase, views[phase]);
 
-    ColorTable first(0);
+    // The screen's table: the colours of frame 0, then as many of the colours the later frames bring
+    // as fit, so that those frames can do without tables of their own.
+    ColorTable screen(0);
     std::vector<std::uint8_t> indexes(kPixelCount);
-    for (int y = 0; y < kPictureHeight; ++y)
+    for (int y = 0; y < kPictureHeight; ++y) {
+        const std::uint32_t* row = views[0].scanLine(y);
         for (int x = 0; x < kPictureWidth; ++x) {
-            const int index = first.indexOf(colorAt(views[0], x, y));
+            const int index = screen.indexOf(row[x] & kWhite);
             if (index < 0) throw RejectedFile(kTooManyColorsMessage);
             indexes[y * kPictureWidth + x] = std::uint8_t(index);
         }
-    gif.screen(kPictureWidth * scale, kPictureHeight * scale, first.map());
-    gif.frame(0, 0, kPictureWidth, kPictureHeight, scale, indexes, {}, NO_TRANSPARENT_COLOR);
-
-    for (int phase = 1; phase < doc.spinCount(); ++phase) {
-        LayerBitmap& current = views[phase % 2];
-        const LayerBitmap& previous = views[1 - phase % 2];
-        ComposeSpinView(doc, phase, current);
-        // The rectangle of pixels that changed; a frame that changes nothing is one transparent pixel.
-        int left = kPictureWidth, right = -1, top = kPictureHeight, bottom = -1;
+    }
+    for (int phase = 1; phase < n; ++phase)
         for (int y = 0; y < kPictureHeight; ++y) {
-            const std::uint32_t* now = current.scanLine(y);
-            const std::uint32_t* before = previous.scanLine(y);
-            int x = 0;
-            while (x < kPictureWidth && ((now[x] ^ before[x]) & kWhite) == 0)
-                ++x;
-            if (x == kPictureWidth) continue;
-            int last = kPictureWidth - 1;
-            while (((now[last] ^ before[last]) & kWhite) == 0)
-                --last;
-            left = std::min(left, x);
-            right = std::max(right, last);
-            top = std::min(top, y);
-            bottom = y;
+            const std::uint32_t* now = views[phase].scanLine(y);
+            const std::uint32_t* before = views[phase - 1].scanLine(y);
+            for (int x = 0; x < kPictureWidth; ++x)
+                if (((now[x] ^ before[x]) & kWhite) != 0) screen.indexOf(now[x] & kWhite);
         }
-        if (right < 0) left = right = top = bottom = 0;
-        const int width = right - left + 1, height = bottom - top + 1;
-        ColorTable changed(1); // index 0: transparent
-        indexes.assign(std::size_t(width) * height, 0);
-        for (int y = top; y <= bottom; ++y)
-            for (int x = left; x <= right; ++x) {
-                const ColorValue c = colorAt(current, x, y);
-                if (c == colorAt(previous, x, y)) continue;
-                const int index = changed.indexOf(c);
-                if (index < 0) throw RejectedFile(kTooManyColorsMessage);
-                indexes[std::size_t(y - top) * width + (x - left)] = std::uint8_t(index);
-            }
-        gif.frame(left, top, width, height, scale, indexes, changed.map(), 0);
+
+    GifWriter gif;
+    gif.screen(kPictureWidth * scale, kPictureHeight * scale, screen.map());
+    gif.frame(QRect(0, 0, kPictureWidth, kPictureHeight), scale, indexes, {}, NO_TRANSPARENT_COLOR);
+    FrameIndexes frame;
+    for (int phase = 1; phase < n; ++phase) {
+        const LayerBitmap& current = views[phase];
+        const LayerBitmap& previous = views[phase - 1];
+        // A frame that changes nothing is one transparent pixel.
+        const QRect changed = changedRect(current, previous);
+        const QRect r = changed.isEmpty() ? QRect(0, 0, 1, 1) : changed;
+        if (indexInScreenTable(screen, current, previous, r, frame)) {
+            gif.frame(r, scale, frame.indexes, {}, frame.transparent);
+        } else {
+            ColorTable own(1);
+            indexInOwnTable(own, current, previous, r, frame);
+            gif.frame(r, scale, frame.indexes, own.map(), frame.transparent);
+        }
     }
     return gif.finish();
 }
