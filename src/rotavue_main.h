@@ -113,6 +113,7 @@ public:
     QAction* Open1 = nullptr;
     QAction* Save1 = nullptr;
     QAction* SaveAs1 = nullptr;
+    QAction* ExportAnimation1 = nullptr;
     QAction* Exit1 = nullptr;
     QAction* About1 = nullptr;
 
@@ -132,6 +133,7 @@ public:
     void Save1Click();
     void SaveBClick() { Save1Click(); }
     void SaveAs1Click();
+    void ExportAnimation1Click();
     void Exit1Click();
     void Timer2Timer();
     // Tool modes and hints
@@ -186,6 +188,7 @@ private:
     void setProgress(int percent) override;
 
     void buildMenus();
+    void buildExportAction();
     void buildToolPanel();
     void buildBottomPanel();
     void buildPictureArea();
@@ -254,4 +257,5 @@ private:
     TAboutBox* aboutBox = nullptr;
     QString openDialogFileName;  // OpenDialog1's file name
     QString saveDialogFileName;  // SaveDialog1's file name
+    QString exportDialogFileName;  // the last GIF exported
 };

@@ -32,6 +32,9 @@ public:
     std::deque<QString> openAnswers;                         // empty: cancelled
     std::deque<QString> saveAnswers;                         // empty: cancelled
     std::deque<QFont> fontAnswers;                           // empty: cancelled
+    std::deque<int> exportScaleAnswers;                      // empty: cancelled
+    std::deque<QString> exportAnswers;                       // empty: cancelled
+    QStringList exportStarts;                                // where the export file dialog started
     // Runs once the Open dialog has handed out a file, before the program reads it.
     std::function<void(const QString&)> afterOpenChoice;
 
@@ -55,6 +58,19 @@ public:
         return chosen;
     }
     QString saveFileName(QWidget*, const QString&) override { return take(saveAnswers); }
+    int exportScale(QWidget*) override
+    {
+        shown.push_back({QStringLiteral("Export animation"), QString()});
+        if (exportScaleAnswers.empty()) return 0;
+        const int scale = exportScaleAnswers.front();
+        exportScaleAnswers.pop_front();
+        return scale;
+    }
+    QString exportFileName(QWidget*, const QString& current) override
+    {
+        exportStarts << current;
+        return take(exportAnswers);
+    }
     bool chooseFont(QWidget*, QFont& font) override
     {
         if (fontAnswers.empty()) return false;
