@@ -64,7 +64,6 @@ SpinStep AdvanceSpin(Document& doc, LayerBitmap& view, Feedback& feedback)
 void ComposeSpinView(const Document& doc, int phase, LayerBitmap& view)
 {
     // The frame is built in the view itself: composing goes pixel by pixel, each written after it is read.
-    view.fill(kWhite);
     BuildSpinFrame(doc, phase, view);
     ComposeSpinFrame(*doc.InputImage, *doc.SpinAreaLayer, view, view);
 }

@@ -25,9 +25,9 @@ void BeginSpinning(Document& doc);
 void EndSpinning(Document& doc);
 
 struct SpinStep {
-    int phase = 0;         // the frame now on view
-    bool built = false;    // this step built that frame
-    bool wrapped = false;  // the phase came round from N-1 to 0: a cycle ended
+    int phase = 0;        // the frame now on view
+    bool built = false;   // this step built that frame
+    bool wrapped = false; // the phase came round from N-1 to 0: a cycle ended
 };
 
 // One animation step: advances SpinPhase, builds frame SpinPhase if it is not cached yet (reporting
@@ -35,8 +35,8 @@ struct SpinStep {
 // picture. Nothing without a running animation.
 SpinStep AdvanceSpin(Document& doc, LayerBitmap& view, Feedback& feedback);
 
-// The picture as the animation shows it at phase (0..N-1): frame phase built afresh, without the
-// frame cache, and put over the picture. For a loaded document only.
+// On a white view (as a new LayerBitmap is): the picture as the animation shows it at phase (0..N-1),
+// frame phase built afresh, without the frame cache, and put over the picture. For a loaded document only.
 void ComposeSpinView(const Document& doc, int phase, LayerBitmap& view);
 
-}  // namespace rv
+} // namespace rv
