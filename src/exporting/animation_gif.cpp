@@ -193,6 +193,22 @@ struct FrameIndexes {
     int transparent = NO_TRANSPARENT_COLOR;
 };
 
+// Calls visit(colour, changed, index) for each pixel of r in now, row by row, index its place in
+// indexes, until visit returns false. Returns whether every pixel was visited.
+template <class Visit>
+bool visitPixels(const LayerBitmap& now, const LayerBitmap& before, const QRect& r, std::vector<std::uint8_t>& indexes,
+                 Visit visit)
+{
+    std::uint8_t* out = indexes.data();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const std::uint32_t* a = now.scanLine(y);
+        const std::uint32_t* b = before.scanLine(y);
+        for (int x = r.left(); x <= r.right(); ++x, ++out)
+            if (!visit(a[x] & kWhite, ((a[x] ^ b[x]) & kWhite) != 0, *out)) return false;
+    }
+    return true;
+}
+
 // The frame in the colour table of the screen, when that holds every changed colour and, if any pixel
 // of r stays, an index none of them uses: then the frame needs no table of its own.
 bool indexInScreenTable(const ColorTable& screen, const LayerBitmap& now, const LayerBitmap& before, const QRect& r,
@@ -203,36 +219,24 @@ bool indexInScreenTable(const ColorTable& screen, const LayerBitmap& now, const 
     ColorValue lastColor = kWhite + 1; // no colour
     int lastIndex = -1;
     frame.indexes.resize(std::size_t(r.width()) * r.height());
-    std::uint8_t* out = frame.indexes.data();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const std::uint32_t* a = now.scanLine(y);
-        const std::uint32_t* b = before.scanLine(y);
-        for (int x = r.left(); x <= r.right(); ++x, ++out) {
-            const ColorValue c = a[x] & kWhite;
-            if (c == (b[x] & kWhite)) {
-                stays = true;
-                continue;
-            }
-            if (c != lastColor) lastColor = c, lastIndex = screen.find(c);
-            const int index = lastIndex;
-            if (index < 0) return false;
-            used[index] = true;
-            *out = std::uint8_t(index);
-        }
-    }
+    const bool found = visitPixels(now, before, r, frame.indexes, [&](ColorValue c, bool changed, std::uint8_t& index) {
+        if (!changed) return stays = true;
+        if (c != lastColor) lastColor = c, lastIndex = screen.find(c);
+        if (lastIndex < 0) return false;
+        used[lastIndex] = true;
+        index = std::uint8_t(lastIndex);
+        return true;
+    });
+    if (!found) return false;
     frame.transparent = NO_TRANSPARENT_COLOR;
     if (!stays) return true;
     const auto free = std::find(used.begin(), used.begin() + screen.mapSize(), false);
     if (free == used.begin() + screen.mapSize()) return false;
     frame.transparent = int(free - used.begin());
-    out = frame.indexes.data();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const std::uint32_t* a = now.scanLine(y);
-        const std::uint32_t* b = before.scanLine(y);
-        for (int x = r.left(); x <= r.right(); ++x, ++out)
-            if (((a[x] ^ b[x]) & kWhite) == 0) *out = std::uint8_t(frame.transparent);
-    }
-    return true;
+    return visitPixels(now, before, r, frame.indexes, [&](ColorValue, bool changed, std::uint8_t& index) {
+        if (!changed) index = std::uint8_t(frame.transparent);
+        return true;
+    });
 }
 
 // The frame in a table of its own: index 0 transparent, then the changed colours. Throws RejectedFile
@@ -242,18 +246,13 @@ void indexInOwnTable(ColorTable& table, const LayerBitmap& now, const LayerBitma
 {
     frame.indexes.assign(std::size_t(r.width()) * r.height(), 0);
     frame.transparent = 0;
-    std::uint8_t* out = frame.indexes.data();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const std::uint32_t* a = now.scanLine(y);
-        const std::uint32_t* b = before.scanLine(y);
-        for (int x = r.left(); x <= r.right(); ++x, ++out) {
-            const ColorValue c = a[x] & kWhite;
-            if (c == (b[x] & kWhite)) continue;
-            const int index = table.indexOf(c);
-            if (index < 0) throw RejectedFile(kTooManyColorsMessage);
-            *out = std::uint8_t(index);
-        }
-    }
+    visitPixels(now, before, r, frame.indexes, [&](ColorValue c, bool changed, std::uint8_t& index) {
+        if (!changed) return true;
+        const int i = table.indexOf(c);
+        if (i < 0) throw RejectedFile(kTooManyColorsMessage);
+        index = std::uint8_t(i);
+        return true;
+    });
 }
 
 } // namespace

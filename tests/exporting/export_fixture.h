@@ -110,11 +110,12 @@ inline QString firstDifference(const QImage& image, const Document& doc, int pha
 }
 
 // A spin bitmap of n colours whose spin pixels are where area says, in colour layer (x / 7 + y) mod n;
-// the other pixels use every other palette entry.
-inline QByteArray spinPicture(int n, const std::function<bool(int, int)>& area)
+// the other pixels use the first `ordinary` palette entries (all the others by default).
+inline QByteArray spinPicture(int n, const std::function<bool(int, int)>& area, int ordinary = 0)
 {
+    const int entries = ordinary > 0 ? ordinary : 256 - n;
     return makeSpinBmp(n, 200, [&](int x, int y) {
-        return area(x, y) ? std::uint8_t(256 - n + (x / 7 + y) % n) : std::uint8_t((3 * x + y) % (256 - n));
+        return area(x, y) ? std::uint8_t(256 - n + (x / 7 + y) % n) : std::uint8_t((3 * x + y) % entries);
     });
 }
 

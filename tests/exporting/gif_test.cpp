@@ -16,7 +16,13 @@ struct GifCase {
     int scale = 1;
     // Changes made after loading, as editing would: spin pixels in no colour layer, or in two.
     std::function<void(Document&)> edit = [](Document&) {};
+    int ordinaryColors = 0; // palette entries the other pixels use; 0: all but the spin colours
 };
+
+void PrintTo(const GifCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 bool onePixel(int x, int y)
 {
@@ -29,6 +35,10 @@ bool corner(int x, int y)
 bool wholePicture(int, int)
 {
     return true;
+}
+bool disc(int x, int y)
+{
+    return (x - 160) * (x - 160) + (y - 100) * (y - 100) < 40 * 40;
 }
 
 void uncolourAndOverlap(Document& doc)
@@ -45,7 +55,7 @@ class GifFrames : public TempFilesTest, public ::testing::WithParamInterface<Gif
 TEST_P(GifFrames, PillowDecodesEveryViewFrameOnceAround)
 {
     const GifCase& c = GetParam();
-    Document doc = loadDocument(put(QStringLiteral("spin.bmp"), spinPicture(c.n, c.area)));
+    Document doc = loadDocument(put(QStringLiteral("spin.bmp"), spinPicture(c.n, c.area, c.ordinaryColors)));
     c.edit(doc);
     const QString gifPath = dir.filePath(QStringLiteral("spin.gif"));
     ExportSpinAnimation(doc, gifPath, c.scale);
@@ -78,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GifCase{"N8Corner", 8, corner}, GifCase{"N32Corner", 32, corner},
                       GifCase{"N1Whole", 1, wholePicture}, GifCase{"N8Whole", 8, wholePicture},
                       GifCase{"N32Whole", 32, wholePicture}, GifCase{"N8CornerDoubled", 8, corner, 2},
-                      GifCase{"N8UncolouredAndOverlapping", 8, wholePicture, 1, uncolourAndOverlap}),
+                      GifCase{"N8UncolouredAndOverlapping", 8, wholePicture, 1, uncolourAndOverlap},
+                      GifCase{"N8DiscInAFewColours", 8, disc, 1, [](Document&) {}, 16}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using GifExport = TempFilesTest;
