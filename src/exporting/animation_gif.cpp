@@ -125,6 +125,11 @@ public:
         EGifGCBToExtension(&control, extension);
         check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension));
         ColorMapObject map = colorMap(colors);
+        // giflib keeps its copy of the last local table and drops it unfreed when a frame has none.
+        if (gif_->Image.ColorMap) {
+            GifFreeMapObject(gif_->Image.ColorMap);
+            gif_->Image.ColorMap = nullptr;
+        }
         check(EGifPutImageDesc(gif_, r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale, false,
                                colors.empty() ? nullptr : &map));
         const int width = r.width();

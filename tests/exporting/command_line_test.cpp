@@ -20,8 +20,9 @@ class CommandLine : public TempFilesTest {
 protected:
     ProcessRun rotavue(const QStringList& args)
     {
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
         return runProgram(QStringLiteral(ROTAVUE_PROGRAM), args, env);
     }
