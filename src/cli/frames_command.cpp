@@ -41,7 +41,7 @@ int framesCommand(const QStringList& args)
             WriteFileSafely(path, pngs[phase]);
         } catch (const FileFailure& e) {
             reportFailure(path, failureText(e));
-            // No partial sequence: the frames written so far go again.
+            // No partial sequence: the frames this call wrote are removed again.
             for (int written = 0; written < phase; ++written)
                 QFile::remove(dir.filePath(SpinFrameFileName(written)));
             return kFileFailed;

@@ -136,8 +136,11 @@ public:
         std::vector<GifPixelType> line(std::size_t(width) * scale);
         for (int row = 0; row < r.height(); ++row) {
             const std::uint8_t* src = indexes.data() + std::size_t(row) * width;
-            for (int i = 0; i < width; ++i)
-                std::fill_n(line.begin() + i * scale, scale, src[i]);
+            if (scale == 1)
+                std::copy_n(src, width, line.begin());
+            else
+                for (int i = 0; i < width; ++i)
+                    std::fill_n(line.begin() + i * scale, scale, src[i]);
             for (int k = 0; k < scale; ++k)
                 check(EGifPutLine(gif_, line.data(), int(line.size())));
         }
