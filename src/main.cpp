@@ -1,4 +1,6 @@
-// Program start: the title, the four windows in order, and the event loop.
+// Program start: a command line without a window, or the title, the four windows in order, and the
+// event loop.
+#include "cli/command_line.h"
 #include "rotavue_about.h"
 #include "rotavue_main.h"
 #include "rotavue_palette.h"
@@ -10,6 +12,7 @@
 
 int main(int argc, char* argv[])
 {
+    if (rv::cli::wantsCommandLine(argc, argv)) return rv::cli::runCommandLine(argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::fprintf(stderr, "rotavue: no display found (DISPLAY is not set); run it on a desktop or under xvfb-run.\n");

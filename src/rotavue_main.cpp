@@ -83,6 +83,7 @@ void TForm1::buildMenus()
     OpenRecent1 = FileMenu->addMenu(QStringLiteral("Open &Recent"));
     Save1 = FileMenu->addAction(QStringLiteral("&Save"));
     SaveAs1 = FileMenu->addAction(QStringLiteral("Save &As..."));
+    buildExportAction();
     FileMenu->addSeparator();
     Exit1 = FileMenu->addAction(QStringLiteral("E&xit"));
     About1 = menuBar()->addAction(QStringLiteral("&About"));
@@ -407,6 +408,7 @@ void TForm1::LoadPicture(const QString& path)
     SaveB->setEnabled(true);
     Save1->setEnabled(true);
     SaveAs1->setEnabled(true);
+    ExportAnimation1->setEnabled(true);
     StatusPanel0->setText(QStringLiteral("100 %"));
     ZinB->setEnabled(true);
     UpdateToolState();

@@ -115,6 +115,7 @@ public:
     QMenu* OpenRecent1 = nullptr; // the last files opened or saved
     QAction* Save1 = nullptr;
     QAction* SaveAs1 = nullptr;
+    QAction* ExportAnimation1 = nullptr;
     QAction* Exit1 = nullptr;
     QAction* About1 = nullptr;
 
@@ -135,6 +136,7 @@ public:
     void Save1Click();
     void SaveBClick() { Save1Click(); }
     void SaveAs1Click();
+    void ExportAnimation1Click();
     void Exit1Click();
     void Timer2Timer();
     // Tool modes and hints
@@ -191,6 +193,7 @@ private:
     void setProgress(int percent) override;
 
     void buildMenus();
+    void buildExportAction();
     void buildToolPanel();
     void buildBottomPanel();
     void buildPictureArea();
@@ -277,4 +280,5 @@ private:
     TAboutBox* aboutBox = nullptr;
     QString openDialogFileName;  // OpenDialog1's file name
     QString saveDialogFileName;  // SaveDialog1's file name
+    QString exportDialogFileName;  // the last GIF exported
 };

@@ -15,7 +15,8 @@ void BeginSpinning(Document& doc)
 
 void EndSpinning(Document& doc)
 {
-    for (int f = 1; f < kMaxSpinColors; ++f) doc.SpinFrames[f].reset();
+    for (int f = 1; f < kMaxSpinColors; ++f)
+        doc.SpinFrames[f].reset();
     doc.SpinFrameCount = 1;
     doc.Spinning = false;
     doc.SpinPhase = 0;
@@ -33,10 +34,11 @@ void buildFrame(Document& doc, int phase, Feedback& feedback)
     BuildSpinFrame(doc, phase, *frame);
     const int n = doc.SpinColorCount;
     ProgressTracker progress(feedback);
-    for (int i = 0; i < n; ++i) progress.set(SpinBuildProgress(n, phase, i));
+    for (int i = 0; i < n; ++i)
+        progress.set(SpinBuildProgress(n, phase, i));
 }
 
-}  // namespace
+} // namespace
 
 SpinStep AdvanceSpin(Document& doc, LayerBitmap& view, Feedback& feedback)
 {
@@ -55,4 +57,11 @@ SpinStep AdvanceSpin(Document& doc, LayerBitmap& view, Feedback& feedback)
     return step;
 }
 
-}  // namespace rv
+void ComposeSpinView(const Document& doc, int phase, LayerBitmap& view)
+{
+    // The frame is built in the view itself: composing goes pixel by pixel, each written after it is read.
+    BuildSpinFrame(doc, phase, view);
+    ComposeSpinFrame(*doc.InputImage, *doc.SpinAreaLayer, view, view);
+}
+
+} // namespace rv

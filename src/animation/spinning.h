@@ -35,4 +35,8 @@ struct SpinStep {
 // picture. Nothing without a running animation.
 SpinStep AdvanceSpin(Document& doc, LayerBitmap& view, Feedback& feedback);
 
-}  // namespace rv
+// On a white view (as a new LayerBitmap is): the picture as the animation shows it at phase (0..N-1),
+// frame phase built afresh, without the frame cache, and put over the picture. For a loaded document only.
+void ComposeSpinView(const Document& doc, int phase, LayerBitmap& view);
+
+} // namespace rv

@@ -1,10 +1,12 @@
 #include "ui/dialogs.h"
 
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace rv::ui {
@@ -79,6 +81,34 @@ SavePictureDialog::SavePictureDialog(QWidget* parent, const QString& current)
     startAt(*this, current);
 }
 
+ExportOptionsDialog::ExportOptionsDialog(QWidget* parent)
+    : QDialog(parent), single_(new QRadioButton(QStringLiteral("&1x (320 x 200)"))),
+      double_(new QRadioButton(QStringLiteral("&2x (640 x 400)")))
+{
+    setWindowTitle(QStringLiteral("Export animation"));
+    single_->setChecked(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(new QLabel(QStringLiteral("One cycle of the spinning colors as an animated GIF.\nSize:")));
+    column->addWidget(single_);
+    column->addWidget(double_);
+    column->addWidget(buttons);
+}
+
+int ExportOptionsDialog::scale() const { return double_->isChecked() ? 2 : 1; }
+
+ExportAnimationDialog::ExportAnimationDialog(QWidget* parent, const QString& current)
+    : QFileDialog(parent, QStringLiteral("Export animation"))
+{
+    setAcceptMode(AcceptSave);
+    setFileMode(AnyFile);
+    setNameFilter(QStringLiteral("GIF animation (*.gif)"));
+    setDefaultSuffix(QStringLiteral("gif"));
+    startAt(*this, current);
+}
+
 void Dialogs::error(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, parent);
@@ -110,6 +140,18 @@ QString Dialogs::openFileName(QWidget* parent, const QString& current)
 QString Dialogs::saveFileName(QWidget* parent, const QString& current)
 {
     SavePictureDialog dialog(parent, current);
+    return chosenFile(dialog);
+}
+
+int Dialogs::exportScale(QWidget* parent)
+{
+    ExportOptionsDialog dialog(parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.scale() : 0;
+}
+
+QString Dialogs::exportFileName(QWidget* parent, const QString& current)
+{
+    ExportAnimationDialog dialog(parent, current);
     return chosenFile(dialog);
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QLabel;
+class QRadioButton;
 class QWidget;
 
 namespace rv::ui {
@@ -36,6 +37,28 @@ public:
     SavePictureDialog(QWidget* parent, const QString& current);
 };
 
+// The options of Export animation: the size of the GIF, 1x or 2x (every pixel doubled).
+class ExportOptionsDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ExportOptionsDialog(QWidget* parent);
+    QRadioButton* singleSize() const { return single_; }
+    QRadioButton* doubleSize() const { return double_; }
+    int scale() const;  // 1 or 2
+
+private:
+    QRadioButton* single_;
+    QRadioButton* double_;
+};
+
+// The file of Export animation: "GIF animation (*.gif)", asks before replacing an existing file, and
+// adds ".gif" to a name typed without an extension.
+class ExportAnimationDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    ExportAnimationDialog(QWidget* parent, const QString& current);
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -49,6 +72,9 @@ public:
     // Empty when cancelled.
     virtual QString openFileName(QWidget* parent, const QString& current);
     virtual QString saveFileName(QWidget* parent, const QString& current);
+    // Export animation: the scale chosen (1 or 2), 0 when cancelled; then the GIF to write.
+    virtual int exportScale(QWidget* parent);
+    virtual QString exportFileName(QWidget* parent, const QString& current);
     // True when the user accepts; font then holds the choice.
     virtual bool chooseFont(QWidget* parent, QFont& font);
 };

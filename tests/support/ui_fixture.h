@@ -32,7 +32,10 @@ public:
     std::deque<QString> openAnswers;                         // empty: cancelled
     std::deque<QString> saveAnswers;                         // empty: cancelled
     std::deque<QFont> fontAnswers;                           // empty: cancelled
-    QStringList openStarts, saveStarts;                     // where each Open and Save As dialog started
+    QStringList openStarts, saveStarts;                      // where each Open and Save As dialog started
+    std::deque<int> exportScaleAnswers;                      // empty: cancelled
+    std::deque<QString> exportAnswers;                       // empty: cancelled
+    QStringList exportStarts;                                // where the export file dialog started
     // Runs once the Open dialog has handed out a file, before the program reads it.
     std::function<void(const QString&)> afterOpenChoice;
 
@@ -60,6 +63,19 @@ public:
     {
         saveStarts.push_back(current);
         return take(saveAnswers);
+    }
+    int exportScale(QWidget*) override
+    {
+        shown.push_back({QStringLiteral("Export animation"), QString()});
+        if (exportScaleAnswers.empty()) return 0;
+        const int scale = exportScaleAnswers.front();
+        exportScaleAnswers.pop_front();
+        return scale;
+    }
+    QString exportFileName(QWidget*, const QString& current) override
+    {
+        exportStarts << current;
+        return take(exportAnswers);
     }
     bool chooseFont(QWidget*, QFont& font) override
     {

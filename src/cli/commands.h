@@ -1,0 +1,15 @@
+// The subcommands of the command line (see command_line.h for how they are called).
+#pragma once
+
+#include <QStringList>
+
+namespace rv::cli {
+
+// rotavue info [--json] FILE...
+int infoCommand(const QStringList& args);
+// rotavue export FILE -o OUT.gif [--scale 2]
+int exportCommand(const QStringList& args);
+// rotavue frames FILE -o DIR
+int framesCommand(const QStringList& args);
+
+} // namespace rv::cli

@@ -1,0 +1,37 @@
+// What the subcommands share: their output, their errors and the loading of a file.
+#pragma once
+
+#include "document/document.h"
+#include "document/errors.h"
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+namespace rv::cli {
+
+// Exit statuses.
+constexpr int kSuccess = 0;
+constexpr int kFileFailed = 1;
+constexpr int kUsageError = 2;
+
+void printOut(const QString& text);
+
+// The failure's text as the window shows it: a platform error is followed by a full stop.
+QString failureText(const FileFailure& failure);
+// "rotavue: FILE: text" on standard error.
+void reportFailure(const QString& file, const QString& text);
+// "rotavue COMMAND: text" and a pointer to the help on standard error; returns kUsageError.
+int usageError(const QString& command, const QString& text);
+
+// Parses args (the words after the subcommand) with parser, which holds the command's options and
+// positional arguments; adds --help. Returns -1 when the command is to run, else the exit status
+// (kSuccess after printing the help, kUsageError after reporting a usage error).
+int parseCommand(QCommandLineParser& parser, const QString& command, const QStringList& args);
+
+// Reads the bitmap at path into doc as the window opens it and returns an empty text. On failure
+// reports it and returns its text, doc as it was. sourceHeight, when given, receives the height
+// stored in the file.
+QString loadDocument(Document& doc, const QString& path, int* sourceHeight = nullptr);
+
+} // namespace rv::cli

@@ -1,0 +1,30 @@
+// One cycle of the palette spinning as an animated GIF.
+#pragma once
+
+#include "document/document.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace rv {
+
+constexpr int kGifFrameDelay = 12; // hundredths of a second: the spin timer's 120 ms
+
+// The GIF of the loaded document: N frames looping forever, kGifFrameDelay apart, frame p the picture
+// as the animation shows it at phase p, enlarged scale times (1 or 2) by repeating pixels.
+// Frame 0 is the whole picture. The screen's colour table holds its colours and, as far as they fit,
+// those the later frames bring. Every later frame covers only the rectangle of pixels that changed
+// since the frame before, in the screen's table when that holds its colours, else in a table of its
+// own; the unchanged pixels inside it are transparent and the frame below stays (no disposal).
+// Throws RejectedFile when a frame shows more than 256 colours (a picture whose own colours fill the
+// palette, spinning colours it does not hold).
+QByteArray SpinAnimationGif(const Document& doc, int scale);
+
+// Writes that GIF to path, beside it first and renamed over it when complete. All or nothing: throws
+// RejectedFile or PlatformError, and an existing file at path is then as it was.
+void ExportSpinAnimation(const Document& doc, const QString& path, int scale);
+
+inline const QString kTooManyColorsMessage =
+    QStringLiteral("Animation needs more than 256 colors in a frame. Save the picture and open it again");
+
+} // namespace rv

@@ -1,0 +1,17 @@
+// The frames of one spin cycle as separate pictures, for tools that take a numbered image sequence.
+#pragma once
+
+#include "document/document.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace rv {
+
+// "frame-00.png", "frame-01.png", ...
+QString SpinFrameFileName(int phase);
+
+// The picture as the animation shows it at phase, as a 320x200 PNG of 24-bit colour.
+QByteArray SpinFramePng(const Document& doc, int phase);
+
+} // namespace rv
