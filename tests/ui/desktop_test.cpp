@@ -72,7 +72,9 @@ TEST_F(Desktop, ADroppedBitmapOpensAsOpenOpensIt)
         ASSERT_TRUE(drop(dropped));
         ASSERT_EQ(dialogs->shown.size(), 1u);
         EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Confirm"));
-        if (c.saved) ASSERT_TRUE(saveRan());
+        if (c.saved) {
+            ASSERT_TRUE(saveRan());
+        }
         EXPECT_EQ(doc().FileName, c.opened ? dropped : first);
         EXPECT_EQ(QFileInfo(first).size(), c.saved ? 129078 : 65078);
     }
