@@ -15,4 +15,9 @@ QString fileNamePart(const QString& path) { return path.mid(path.lastIndexOf(QLa
 
 QString documentCaption(const QString& path) { return QStringLiteral("Rotavue (%1)").arg(fileNamePart(path)); }
 
+QString importedCaption(const QString& path)
+{
+    return QStringLiteral("Rotavue (%1, not saved)").arg(fileNamePart(path));
+}
+
 }  // namespace rv

@@ -38,7 +38,9 @@ struct Document {
     std::uint32_t PageMode = 0;
     std::uint32_t ToolIndex = 4;
     std::uint32_t ToolCode = 0;
-    QString FileName;  // empty: no document
+    QString FileName; // the file the picture was loaded from or saved to; empty while it has none
+    // A picture imported and not saved yet: the file it was made from, which is never written.
+    QString ImportedFrom;
     ColorValue SpinAreaColor = 0x00FF00;
     int ToolSize = 1;
     int PointerX = 0, PointerY = 0;
@@ -65,7 +67,9 @@ struct Document {
     // The text tool's rendered text.
     TextRaster TextImage;
 
-    bool loaded() const { return !FileName.isEmpty(); }
+    bool loaded() const { return !FileName.isEmpty() || !ImportedFrom.isEmpty(); }
+    // False for an imported picture until it is saved: a save must ask for a name.
+    bool hasFile() const { return !FileName.isEmpty(); }
     int spinCount() const { return SpinColorCount; }
     ColorValue spinColor(int k) const { return PaletteTable[k]; }
     ColorValue paletteEntry(int i) const { return PaletteTable[kMaxSpinColors + i]; }
@@ -78,5 +82,7 @@ struct Document {
 QString fileNamePart(const QString& path);
 // "Rotavue (name.bmp)"
 QString documentCaption(const QString& path);
+// "Rotavue (name.jpg, not saved)": a picture imported from path.
+QString importedCaption(const QString& path);
 
 }  // namespace rv

@@ -130,7 +130,8 @@ void EncodeSpinPixels(const Document& doc, std::uint8_t* pixels, Feedback& feedb
 
 void SavePicture(Document& doc, const QString& templatePath, const QString& targetPath, Feedback& feedback)
 {
-    const QByteArray templateHeader = ReadTemplateHeader(templatePath);
+    const QByteArray templateHeader =
+        templatePath.isEmpty() ? QByteArray(kTemplateFieldsSize, '\0') : ReadTemplateHeader(templatePath);
     Rollback rollback(doc);
     RefillFirstColorLayer(doc);
     RearrangePalette(doc, feedback);
@@ -140,6 +141,7 @@ void SavePicture(Document& doc, const QString& templatePath, const QString& targ
     WriteFileSafely(targetPath, SpinBitmapBytes(header, doc.PixelBuffer->data()));
     rollback.commit();
     doc.FileName = targetPath;
+    doc.ImportedFrom.clear();
     doc.PictureChanged = false;
     feedback.setCaption(documentCaption(targetPath));
 }

@@ -11,13 +11,14 @@
 namespace rv {
 
 // Writes the document to targetPath, its header fields taken from the file templatePath (the
-// document's own file). The picture is prepared first: every spin pixel no other colour layer holds
+// document's own file; empty for a picture that has none, whose header then holds 0 wherever the
+// layout does not fix a value). The picture is prepared first: every spin pixel no other colour layer holds
 // gets spin colour 0, ordinary pixels move off the top N palette entries, the spin colours take
 // those entries and the spin pixels index them. The file is written beside the target and renamed
 // over it only when whole.
 // All or nothing: on any failure it throws PlatformError (the platform's text), the existing target
 // is untouched and so is the document. On success the document holds what was written, FileName is
-// targetPath and PictureChanged is false.
+// targetPath, ImportedFrom is empty and PictureChanged is false.
 void SavePicture(Document& doc, const QString& templatePath, const QString& targetPath, Feedback& feedback);
 
 // Every ordinary pixel (black in the spin area) whose index is 256 - N or more moves to the palette
@@ -28,6 +29,8 @@ void RearrangePalette(Document& doc, Feedback& feedback);
 // Gives every spin pixel of pixels (64000 indexes, PixelBuffer order) the index 256 - N + k, k the
 // lowest colour layer white there (0 when none is).
 void EncodeSpinPixels(const Document& doc, std::uint8_t* pixels, Feedback& feedback);
+
+constexpr int kTemplateFieldsSize = 54; // file header and info header up to the palette
 
 // The fields of a bitmap header that a save takes from its template: the first 54 bytes of the file.
 // Throws PlatformError ("File not found", "Read beyond end of file", ...).

@@ -15,8 +15,6 @@ namespace rv {
 
 namespace {
 
-constexpr int kTemplateFieldsSize = 54;  // file header and info header up to the palette
-
 void put32(QByteArray& b, int at, std::uint32_t v)
 {
     for (int k = 0; k < 4; ++k) b[at + k] = char((v >> (8 * k)) & 0xFF);
