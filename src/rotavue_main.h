@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/document.h"
+#include "document/errors.h"
 #include "document/feedback.h"
 #include "document/view.h"
 #include "ui/controls.h"
@@ -114,6 +115,7 @@ public:
     QAction* Save1 = nullptr;
     QAction* SaveAs1 = nullptr;
     QAction* Exit1 = nullptr;
+    QAction* Import1 = nullptr;
     QAction* About1 = nullptr;
 
     QTimer* Timer1 = nullptr;  // palette spinning, 120 ms
@@ -134,6 +136,7 @@ public:
     void SaveAs1Click();
     void Exit1Click();
     void Timer2Timer();
+    void Import1Click();
     // Tool modes and hints
     void ToolButtonClick(int page, int index);
     void SB0Click() { ToolButtonClick(0, 0); }
@@ -241,6 +244,26 @@ private:
     bool savePictureReporting(const QString& templatePath, const QString& targetPath);
     // The hourglass over the picture, then the save in Timer2's tick.
     void armDeferredSave();
+    // Before a picture replaces one with unsaved changes: the "Confirm" question. Yes arms the
+    // deferred save (asking for a name first when the picture has no file).
+    enum class GoOn { Now, AfterSave, Cancel };
+    GoOn askToSaveChanges();
+    // Sets the name the deferred save writes: the document's file, or a name the Save As dialog
+    // asks for. False when cancelled.
+    bool chooseSaveTarget(bool askAlways);
+
+    // ---- Importing pictures (private) ----
+    void buildImportAction();
+    // Reads path, shows the import dialog and makes its result the document; a failure is reported
+    // and leaves the document as it was.
+    void ImportPicture(const QString& path);
+    // The window's side of a new picture in the document (loaded or imported).
+    void showNewPicture(bool textWasPending);
+    // A picture that could not be read: the caption back to oldCaption, the box for the failure
+    // ("Rotavue" for the platform's errors, "Error" for a refused file).
+    void reportReadFailure(const rv::FileFailure& failure, const QString& oldCaption);
+    QString importDialogFileName; // the import file dialog's file name
+    bool importAfterSave = false; // the deferred save runs the import of importDialogFileName
 
     // ---- Palette spinning and Palette Edit (private) ----
     // The file commands and view buttons that are locked while the palette spins.

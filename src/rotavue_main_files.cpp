@@ -13,11 +13,11 @@ using namespace rv;
 namespace {
 
 // Where a file dialog starts: its remembered name, or while it has none the folder of the picture
-// on screen.
+// on screen (of its source, for a picture imported and not saved).
 QString dialogStart(const QString& remembered, const Document& doc)
 {
     if (!remembered.isEmpty() || !doc.loaded()) return remembered;
-    return QFileInfo(doc.FileName).absolutePath() + QLatin1Char('/');
+    return QFileInfo(doc.hasFile() ? doc.FileName : doc.ImportedFrom).absolutePath() + QLatin1Char('/');
 }
 
 }  // namespace
@@ -27,26 +27,51 @@ void TForm1::Open1Click()
     const QString chosen = dialogs->openFileName(this, dialogStart(openDialogFileName, doc));
     if (chosen.isEmpty()) return;
     openDialogFileName = chosen;
-    if (!doc.PictureChanged) {
+    switch (askToSaveChanges()) {
+    case GoOn::Now:
         LoadPicture(chosen);
-        return;
-    }
-    switch (dialogs->confirm(this, QStringLiteral("Picture has changed. Do you want to save it now?"))) {
-    case QMessageBox::Yes:
-        saveDialogFileName = doc.FileName;
-        armDeferredSave();
-        repaint();
+        break;
+    case GoOn::AfterSave:
         doc.OpenAfterSave = true;
         break;
-    case QMessageBox::No: LoadPicture(chosen); break;
-    default: break;
+    case GoOn::Cancel:
+        break;
     }
+}
+
+TForm1::GoOn TForm1::askToSaveChanges()
+{
+    if (!doc.PictureChanged) return GoOn::Now;
+    switch (dialogs->confirm(this, QStringLiteral("Picture has changed. Do you want to save it now?"))) {
+    case QMessageBox::Yes:
+        if (!chooseSaveTarget(false)) return GoOn::Cancel;
+        armDeferredSave();
+        repaint();
+        return GoOn::AfterSave;
+    case QMessageBox::No:
+        return GoOn::Now;
+    default:
+        return GoOn::Cancel;
+    }
+}
+
+bool TForm1::chooseSaveTarget(bool askAlways)
+{
+    if (!askAlways && doc.hasFile()) {
+        saveDialogFileName = doc.FileName;
+        return true;
+    }
+    const QString chosen = dialogs->saveFileName(this, dialogStart(saveDialogFileName, doc));
+    if (chosen.isEmpty()) return false;
+    saveDialogFileName = chosen;
+    return true;
 }
 
 void TForm1::Save1Click()
 {
     if (!doc.loaded()) return;
-    saveDialogFileName = doc.FileName;
+    // A picture without a file asks for a name, as Save As does.
+    if (!chooseSaveTarget(false)) return;
     armDeferredSave();
     repaint();
 }
@@ -54,10 +79,7 @@ void TForm1::Save1Click()
 void TForm1::SaveAs1Click()
 {
     if (!doc.loaded()) return;
-    const QString chosen = dialogs->saveFileName(this, dialogStart(saveDialogFileName, doc));
-    if (chosen.isEmpty()) return;
-    saveDialogFileName = chosen;
-    armDeferredSave();
+    if (chooseSaveTarget(true)) armDeferredSave();
 }
 
 void TForm1::Exit1Click() { close(); }
@@ -74,7 +96,9 @@ void TForm1::Timer2Timer()
     Timer2->stop();
     const bool saved = doc.loaded() && savePictureReporting(doc.FileName, saveDialogFileName);
     if (saved && doc.OpenAfterSave) LoadPicture(openDialogFileName);
+    if (saved && importAfterSave) ImportPicture(importDialogFileName);
     doc.OpenAfterSave = false;
+    importAfterSave = false;
 }
 
 void TForm1::SavePicture(const QString& templatePath, const QString& targetPath)

@@ -24,7 +24,8 @@ void TForm1::PlayBClick()
 void TForm1::setSpinLockedControls(bool enabled)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{OpenB, SaveB, RefreshB, ViewSpinB, ViewBMPB}) w->setEnabled(enabled);
-    for (QAction* a : {Open1, Save1, SaveAs1}) a->setEnabled(enabled);
+    for (QAction* a : {Open1, Save1, SaveAs1, Import1})
+        a->setEnabled(enabled);
 }
 
 void TForm1::StartSpinning()
