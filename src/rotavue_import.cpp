@@ -84,9 +84,10 @@ TImportForm::TImportForm(QWidget* parent, const ImportSource& source_, int spinC
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(Preview, 1);
+    left->addWidget(Preview);
     left->addWidget(ZoomCheck);
     left->addWidget(InfoLabel);
+    left->addStretch(1);
     auto* right = new QVBoxLayout;
     right->addWidget(fitBox);
     right->addWidget(colorBox);
