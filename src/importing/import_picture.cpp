@@ -11,6 +11,9 @@
 #include <libimagequant.h>
 #include <memory>
 #include <new>
+#if defined(_OPENMP)
+#include <omp.h>
+#endif
 
 namespace rv {
 
@@ -145,6 +148,12 @@ QImage FitPicture(const QImage& picture, ImportFit fit, ColorValue border)
 
 QuantizedPicture QuantizePicture(const QImage& fitted, const ImportOptions& options)
 {
+#if defined(_OPENMP)
+    // One thread: the result does not depend on how many the machine has (the quantiser dithers
+    // differently on several), and for 64000 pixels waiting threads cost more than they bring,
+    // the more so when other programs want the processor.
+    omp_set_num_threads(1);
+#endif
     const QImage rgba = fitted.convertToFormat(QImage::Format_RGBA8888);
     std::unique_ptr<liq_attr, LiqDelete> attr(liq_attr_create());
     if (!attr) throw std::bad_alloc();
