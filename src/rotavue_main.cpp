@@ -102,6 +102,7 @@ void TForm1::buildMenus()
     OpenRecent1->menuAction()->setData(QStringLiteral("|Open one of the last files opened or saved."));
     for (QAction* a : {Open1, OpenRecent1->menuAction(), Save1, SaveAs1, Exit1, About1})
         connect(a, &QAction::hovered, this, [this, a] { StatusPanel2->setText(ui::longHint(a->data().toString())); });
+    buildImportAction();
 }
 
 void TForm1::buildToolPanel()
@@ -371,6 +372,7 @@ void TForm1::FormClose()
         // No document any more: every handler that may still run (a redraw, a pointer event, a
         // timer tick) finds none and returns.
         doc.FileName.clear();
+        doc.ImportedFrom.clear();
     }
 }
 
@@ -385,17 +387,25 @@ void TForm1::LoadPicture(const QString& path)
     const bool textWasPending = doc.TextPending;
     try {
         rv::LoadPicture(doc, path, *this);
-    } catch (const RejectedFile& e) {
-        setWindowTitle(oldCaption);
-        ProgressBar1->hide();
-        dialogs->error(this, e.text());
-        return;
-    } catch (const PlatformError& e) {
-        setWindowTitle(oldCaption);
-        ProgressBar1->hide();
-        dialogs->platformError(this, e.text());
+    } catch (const FileFailure& e) {
+        reportReadFailure(e, oldCaption);
         return;
     }
+    showNewPicture(textWasPending);
+}
+
+void TForm1::reportReadFailure(const FileFailure& failure, const QString& oldCaption)
+{
+    setWindowTitle(oldCaption);
+    ProgressBar1->hide();
+    if (dynamic_cast<const PlatformError*>(&failure))
+        dialogs->platformError(this, failure.text());
+    else
+        dialogs->error(this, failure.text());
+}
+
+void TForm1::showNewPicture(bool textWasPending)
+{
     // A pending text ends with the picture it was meant for.
     if (textWasPending) {
         CancelText();

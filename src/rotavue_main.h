@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/document.h"
+#include "document/errors.h"
 #include "document/feedback.h"
 #include "document/view.h"
 #include "tools/coloring_brush.h"
@@ -117,6 +118,7 @@ public:
     QAction* SaveAs1 = nullptr;
     QAction* ExportAnimation1 = nullptr;
     QAction* Exit1 = nullptr;
+    QAction* Import1 = nullptr;
     QAction* About1 = nullptr;
 
     QTimer* Timer1 = nullptr;  // palette spinning, 120 ms
@@ -139,6 +141,7 @@ public:
     void ExportAnimation1Click();
     void Exit1Click();
     void Timer2Timer();
+    void Import1Click();
     // Tool modes and hints
     void ToolButtonClick(int page, int index);
     void SB0Click() { ToolButtonClick(0, 0); }
@@ -261,12 +264,32 @@ private:
 
     // What to do with unsaved changes before the document goes (Open, closing the window).
     enum class UnsavedChanges { Discard, SaveFirst, Keep };
-    // Without changes: Discard. Otherwise the "Confirm" question: Yes arms the deferred save
-    // (SaveFirst; the caller's step follows once the save succeeded), No discards, Cancel keeps.
+    // Without changes: Discard. Otherwise the "Confirm" question: Yes arms the deferred save, asking
+    // for a name first when the picture has no file (SaveFirst; the caller's step follows once the
+    // save succeeded; Keep when the name is cancelled), No discards, Cancel keeps.
     UnsavedChanges askToSaveChanges();
     // Whether the window may close now; with a save first, it closes after that save succeeded.
     bool mayClose();
     bool closeAfterSave = false;
+    // Sets the name the deferred save writes: the document's file, or a name the Save As dialog
+    // asks for. False when cancelled.
+    bool chooseSaveTarget(bool askAlways);
+
+    // ---- Importing pictures (private) ----
+    void buildImportAction();
+    // Import's work after its file dialog: the question when the picture has changed, then the
+    // import (or the save and then the import).
+    void importChosenFile(const QString& path);
+    // Reads path, shows the import dialog and makes its result the document; a failure is reported
+    // and leaves the document as it was.
+    void ImportPicture(const QString& path);
+    // The window's side of a new picture in the document (loaded or imported).
+    void showNewPicture(bool textWasPending);
+    // A picture that could not be read: the caption back to oldCaption, the box for the failure
+    // ("Rotavue" for the platform's errors, "Error" for a refused file).
+    void reportReadFailure(const rv::FileFailure& failure, const QString& oldCaption);
+    QString importDialogFileName; // the import file dialog's file name
+    bool importAfterSave = false; // the deferred save runs the import of importDialogFileName
 
     // ---- Palette spinning and Palette Edit (private) ----
     // The file commands and view buttons that are locked while the palette spins.

@@ -3,7 +3,6 @@
 #include "rotavue_main.h"
 
 #include "desktop/desktop_files.h"
-#include "document/errors.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -64,8 +63,8 @@ void TForm1::dropEvent(QDropEvent* event)
     case DroppedFileUse::Open:
         openChosenFile(path);
         break;
-    case DroppedFileUse::Refused:
-        dialogs->error(this, kExtensionMessage);
+    case DroppedFileUse::Import:
+        importChosenFile(path);
         break;
     }
 }

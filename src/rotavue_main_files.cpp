@@ -15,12 +15,14 @@ using namespace rv;
 namespace {
 
 // Where a file dialog starts: its remembered name; while it has none, the folder of the picture on
-// screen; without a picture, the last folder a file was opened from or saved to, in this run or an
-// earlier one.
+// screen (of its source, for a picture imported and not saved); without a picture, the last folder a
+// file was opened from or saved to, in this run or an earlier one.
 QString dialogStart(const QString& remembered, const Document& doc)
 {
     if (!remembered.isEmpty()) return remembered;
-    const QString folder = doc.loaded() ? QFileInfo(doc.FileName).absolutePath() : storedLastFolder();
+    const QString folder = !doc.loaded()   ? storedLastFolder()
+                           : doc.hasFile() ? QFileInfo(doc.FileName).absolutePath()
+                                           : QFileInfo(doc.ImportedFrom).absolutePath();
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/');
 }
 
@@ -54,7 +56,7 @@ TForm1::UnsavedChanges TForm1::askToSaveChanges()
     case QMessageBox::Yes:
         // The palette must stand still while the picture is prepared and written.
         StopSpinning();
-        saveDialogFileName = doc.FileName;
+        if (!chooseSaveTarget(false)) return UnsavedChanges::Keep;
         armDeferredSave();
         repaint();
         return UnsavedChanges::SaveFirst;
@@ -65,10 +67,23 @@ TForm1::UnsavedChanges TForm1::askToSaveChanges()
     }
 }
 
+bool TForm1::chooseSaveTarget(bool askAlways)
+{
+    if (!askAlways && doc.hasFile()) {
+        saveDialogFileName = doc.FileName;
+        return true;
+    }
+    const QString chosen = dialogs->saveFileName(this, dialogStart(saveDialogFileName, doc));
+    if (chosen.isEmpty()) return false;
+    saveDialogFileName = chosen;
+    return true;
+}
+
 void TForm1::Save1Click()
 {
     if (!doc.loaded()) return;
-    saveDialogFileName = doc.FileName;
+    // A picture without a file asks for a name, as Save As does.
+    if (!chooseSaveTarget(false)) return;
     armDeferredSave();
     repaint();
 }
@@ -76,10 +91,7 @@ void TForm1::Save1Click()
 void TForm1::SaveAs1Click()
 {
     if (!doc.loaded()) return;
-    const QString chosen = dialogs->saveFileName(this, dialogStart(saveDialogFileName, doc));
-    if (chosen.isEmpty()) return;
-    saveDialogFileName = chosen;
-    armDeferredSave();
+    if (chooseSaveTarget(true)) armDeferredSave();
 }
 
 void TForm1::Exit1Click() { close(); }
@@ -110,7 +122,9 @@ void TForm1::Timer2Timer()
     Timer2->stop();
     const bool saved = doc.loaded() && savePictureReporting(saveDialogFileName);
     if (saved && doc.OpenAfterSave) LoadPicture(openDialogFileName);
+    if (saved && importAfterSave) ImportPicture(importDialogFileName);
     doc.OpenAfterSave = false;
+    importAfterSave = false;
     if (saved && closeAfterSave) close();
     closeAfterSave = false;
 }

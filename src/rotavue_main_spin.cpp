@@ -24,7 +24,7 @@ void TForm1::PlayBClick()
 void TForm1::setSpinLockedControls(bool enabled)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{OpenB, SaveB, RefreshB, ViewSpinB, ViewBMPB}) w->setEnabled(enabled);
-    for (QAction* a : {Open1, Save1, SaveAs1, ExportAnimation1}) a->setEnabled(enabled);
+    for (QAction* a : {Open1, Save1, SaveAs1, Import1, ExportAnimation1}) a->setEnabled(enabled);
     updateRecentMenu();
 }
 

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "cli/commands.h"
+#include "cli/import_command.h"
 #include "cli/output.h"
 
 #include <QCommandLineParser>
@@ -15,6 +16,7 @@ constexpr Subcommand kSubcommands[] = {
     {"info", "Describe bitmaps: size, spin colors and spin pixels, or why they cannot be opened.", infoCommand},
     {"export", "Write one cycle of the spinning colors as an animated GIF.", exportCommand},
     {"frames", "Write one cycle of the spinning colors as numbered PNG pictures.", framesCommand},
+    {"import", "Make a 320x200 bitmap of any picture, with room in its palette for the spin colors.", importCommand},
 };
 
 const Subcommand* findSubcommand(const QString& name)

@@ -3,6 +3,7 @@
 #include "document/spin_bitmap.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMimeData>
 #include <QSettings>
 #include <QUrl>
@@ -69,7 +70,15 @@ void storeWindowGeometry(const QByteArray& geometry)
 
 DroppedFileUse droppedFileUse(const QString& path)
 {
-    return hasBmpExtension(path) ? DroppedFileUse::Open : DroppedFileUse::Refused;
+    if (!hasBmpExtension(path)) return DroppedFileUse::Import;
+    // Only the header is read here; Open or Import reads and checks the whole file.
+    QImageReader reader(path, "bmp");
+    if (!reader.canRead()) return DroppedFileUse::Open;
+    const QSize size = reader.size();
+    const bool openable = size.width() == kPictureWidth
+                          && (size.height() == kPictureHeight || size.height() == 2 * kPictureHeight)
+                          && reader.imageFormat() == QImage::Format_Indexed8;
+    return openable ? DroppedFileUse::Open : DroppedFileUse::Import;
 }
 
 QString droppedFile(const QMimeData& data)

@@ -29,8 +29,10 @@ void storeWindowGeometry(const QByteArray& geometry);
 
 // What the main window does with a dropped file.
 enum class DroppedFileUse {
-    Open,    // a bitmap: opened as Open opens it, with the same checks
-    Refused, // any other file: refused with the message for a wrong extension
+    Open,   // a 320x200 or 320x400 bitmap of 256 colours, or a .bmp no reader takes: opened as Open
+            // opens it, with the same checks and messages
+    Import, // any other file: imported as Import picture imports it (a file that is no picture gets
+            // its message)
 };
 DroppedFileUse droppedFileUse(const QString& path);
 // The one local file a drag carries; empty when it carries anything else (text, several files, a

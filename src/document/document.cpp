@@ -30,4 +30,9 @@ QString fileNamePart(const QString& path)
 
 QString documentCaption(const QString& path) { return QStringLiteral("Rotavue (%1)").arg(fileNamePart(path)); }
 
+QString importedCaption(const QString& path)
+{
+    return QStringLiteral("Rotavue (%1, not saved)").arg(fileNamePart(path));
+}
+
 }  // namespace rv

@@ -47,7 +47,9 @@ struct Document {
     std::uint32_t PageMode = 0;
     std::uint32_t ToolIndex = 4;
     std::uint32_t ToolCode = 0;
-    QString FileName;  // empty: no document
+    QString FileName; // the file the picture was loaded from or saved to; empty while it has none
+    // A picture imported and not saved yet: the file it was made from, which is never written.
+    QString ImportedFrom;
     ColorValue SpinAreaColor = 0x00FF00;
     int ToolSize = 1;
     int PointerX = 0, PointerY = 0;
@@ -75,7 +77,9 @@ struct Document {
     // The text tool's rendered text.
     TextRaster TextImage;
 
-    bool loaded() const { return !FileName.isEmpty(); }
+    bool loaded() const { return !FileName.isEmpty() || !ImportedFrom.isEmpty(); }
+    // False for an imported picture until it is saved: a save must ask for a name.
+    bool hasFile() const { return !FileName.isEmpty(); }
     int spinCount() const { return SpinColorCount; }
     ColorValue spinColor(int k) const { return PaletteTable[k]; }
     ColorValue paletteEntry(int i) const { return PaletteTable[kMaxSpinColors + i]; }
@@ -93,5 +97,7 @@ void ApplyText(const Document& doc, MaskBitmap& spin);
 QString fileNamePart(const QString& path);
 // "Rotavue (name.bmp)"
 QString documentCaption(const QString& path);
+// "Rotavue (name.jpg, not saved)": a picture imported from path.
+QString importedCaption(const QString& path);
 
 }  // namespace rv

@@ -1,6 +1,7 @@
 #include "document/loading.h"
 
 #include <bit>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -87,7 +88,7 @@ void DecodeSpinPixels(Document& doc, const std::uint8_t* pixels, Feedback& feedb
     progress.finish();
 }
 
-void AdoptBitmapFile(Document& doc, BitmapFile file, const QString& path, Feedback& feedback)
+void AdoptPicture(Document& doc, BitmapFile file, Feedback& feedback)
 {
     // Everything that can fail (reading, validating) is behind us: the file is whole. From here the
     // previous document's rasters are replaced; those of the right kind are refilled in place
@@ -120,13 +121,19 @@ void AdoptBitmapFile(Document& doc, BitmapFile file, const QString& path, Feedba
     RenderInputImage(doc, *doc.InputImage);
     if (doc.HasSpinInfo) DecodeSpinPixels(doc, doc.PixelBuffer->data(), feedback);
 
-    doc.PictureChanged = false;
     doc.ZoomPercent = 100;
     doc.BeginIndex = 0;
     doc.EndIndex = n - 1;
     doc.Spinning = false;
-    doc.FileName = path;
     doc.TextPending = false;
+}
+
+void AdoptBitmapFile(Document& doc, BitmapFile file, const QString& path, Feedback& feedback)
+{
+    AdoptPicture(doc, std::move(file), feedback);
+    doc.PictureChanged = false;
+    doc.FileName = path;
+    doc.ImportedFrom.clear();
     feedback.setCaption(documentCaption(path));
 }
 

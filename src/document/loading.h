@@ -15,6 +15,9 @@ namespace rv {
 void LoadPicture(Document& doc, const QString& path, Feedback& feedback);
 // The same from a file already read.
 void AdoptBitmapFile(Document& doc, BitmapFile file, const QString& path, Feedback& feedback);
+// What both do to the picture: pixels, palette, spin colours, layers and view state from file.
+// The file name, the caption and PictureChanged are the caller's.
+void AdoptPicture(Document& doc, BitmapFile file, Feedback& feedback);
 
 // Sets the spin area and the colour layers 0..N-1 from the pixels: white exactly where the index is
 // 256 - N or more (for the layer: 256 - N + k), black everywhere else.

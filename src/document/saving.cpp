@@ -144,6 +144,7 @@ Recoloring SavePicture(Document& doc, const QString& targetPath, Feedback& feedb
     WriteFileSafely(targetPath, SpinBitmapBytes(header, doc.PixelBuffer->data()));
     rollback.commit();
     doc.FileName = targetPath;
+    doc.ImportedFrom.clear();
     doc.PictureChanged = false;
     feedback.setCaption(documentCaption(targetPath));
     return moved;

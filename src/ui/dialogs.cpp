@@ -1,5 +1,7 @@
 #include "ui/dialogs.h"
 
+#include "rotavue_import.h"
+
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -161,6 +163,29 @@ bool Dialogs::chooseFont(QWidget* parent, QFont& font)
     const QFont chosen = QFontDialog::getFont(&ok, font, parent);
     if (ok) font = chosen;
     return ok;
+}
+
+QString Dialogs::importFileName(QWidget* parent, const QString& current)
+{
+    OpenPictureDialog dialog(parent, current);
+    dialog.setWindowTitle(QStringLiteral("Import picture"));
+    QStringList patterns;
+    for (const QByteArray& suffix : QImageReader::supportedImageFormats()) {
+        const QString pattern = QStringLiteral("*.") + QString::fromLatin1(suffix);
+        patterns << pattern << pattern.toUpper();
+    }
+    dialog.setNameFilters(
+        {QStringLiteral("Pictures (%1)").arg(patterns.join(QLatin1Char(' '))), QStringLiteral("All files (*)")});
+    return chosenFile(dialog);
+}
+
+bool Dialogs::importOptions(QWidget* parent, const ImportSource& source, int spinCount, ImportOptions& options)
+{
+    TImportForm dialog(parent, source, spinCount);
+    dialog.setOptions(options);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    options = dialog.options();
+    return true;
 }
 
 }  // namespace rv::ui

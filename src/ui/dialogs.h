@@ -2,6 +2,8 @@
 // Qt's boxes and dialogs; tests put a scripted one in its place.
 #pragma once
 
+#include "importing/import_picture.h"
+
 #include <QFileDialog>
 #include <QFont>
 #include <QMessageBox>
@@ -77,6 +79,11 @@ public:
     virtual QString exportFileName(QWidget* parent, const QString& current);
     // True when the user accepts; font then holds the choice.
     virtual bool chooseFont(QWidget* parent, QFont& font);
+    // The picture to import: any format Qt reads. Empty when cancelled.
+    virtual QString importFileName(QWidget* parent, const QString& current);
+    // The import dialog for source; true when the user accepts, options then hold the choice.
+    // spinCount: the document's spin colours, which the picture may leave room for.
+    virtual bool importOptions(QWidget* parent, const ImportSource& source, int spinCount, ImportOptions& options);
 };
 
 }  // namespace rv::ui

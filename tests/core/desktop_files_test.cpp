@@ -1,4 +1,5 @@
 #include "desktop/desktop_files.h"
+#include "support/fixtures.h"
 #include "support/temp_files.h"
 
 #include <QMimeData>
@@ -31,7 +32,7 @@ TEST(RecentFiles, NewestFirstOncePerFileAtMostEight)
 
 using DroppedFiles = TempFilesTest;
 
-TEST_F(DroppedFiles, OnlyOneLocalFileIsTakenAndOnlyABitmapOpens)
+TEST_F(DroppedFiles, OnlyOneLocalFileIsTakenAndOnlyABitmapOpenTakesOpens)
 {
     const QString bitmap = put(QStringLiteral("Picture.BMP"), QByteArray("any bytes: opening checks them"));
     const QString photo = put(QStringLiteral("photo.png"), QByteArray("png"));
@@ -42,9 +43,25 @@ TEST_F(DroppedFiles, OnlyOneLocalFileIsTakenAndOnlyABitmapOpens)
     };
     EXPECT_EQ(droppedFile(*carrying({QUrl::fromLocalFile(bitmap)})), bitmap);
     EXPECT_EQ(droppedFile(*carrying({QUrl::fromLocalFile(photo)})), photo);
-    EXPECT_EQ(droppedFileUse(bitmap), DroppedFileUse::Open);
-    EXPECT_EQ(droppedFileUse(photo), DroppedFileUse::Refused);
-    EXPECT_EQ(droppedFileUse(dir.filePath(QStringLiteral("notes.bmp.txt"))), DroppedFileUse::Refused);
+
+    // Bitmaps Open takes, and .bmp files no reader takes, open (Open's checks say what is wrong);
+    // every other file is imported.
+    BmpLayout tall, wide, deep;
+    tall.height = 400;
+    wide.width = 640;
+    deep.bitCount = 24;
+    const std::pair<QString, DroppedFileUse> uses[] = {
+        {put(QStringLiteral("plain.bmp"), makeBmp(BmpLayout{})), DroppedFileUse::Open},
+        {put(QStringLiteral("tall.bmp"), makeBmp(tall)), DroppedFileUse::Open},
+        {put(QStringLiteral("Packed.BMP"), makeRle8Bmp(BmpLayout{})), DroppedFileUse::Open},
+        {bitmap, DroppedFileUse::Open},
+        {put(QStringLiteral("wide.bmp"), makeBmp(wide)), DroppedFileUse::Import},
+        {put(QStringLiteral("deep.bmp"), makeBmp(deep)), DroppedFileUse::Import},
+        {photo, DroppedFileUse::Import},
+        {put(QStringLiteral("notes.bmp.txt"), makeBmp(BmpLayout{})), DroppedFileUse::Import},
+    };
+    for (const auto& [path, use] : uses)
+        EXPECT_EQ(droppedFileUse(path), use) << path.toStdString();
 
     const std::pair<const char*, QList<QUrl>> nothing[] = {
         {"two files", {QUrl::fromLocalFile(bitmap), QUrl::fromLocalFile(photo)}},

@@ -36,6 +36,9 @@ public:
     std::deque<int> exportScaleAnswers;                      // empty: cancelled
     std::deque<QString> exportAnswers;                       // empty: cancelled
     QStringList exportStarts;                                // where the export file dialog started
+    std::deque<QString> importAnswers;                       // empty: cancelled
+    std::deque<ImportOptions> importOptionAnswers;           // empty: cancelled
+    int importSpinCount = -1;                                // what the last import dialog was given
     // Runs once the Open dialog has handed out a file, before the program reads it.
     std::function<void(const QString&)> afterOpenChoice;
 
@@ -82,6 +85,16 @@ public:
         if (fontAnswers.empty()) return false;
         font = fontAnswers.front();
         fontAnswers.pop_front();
+        return true;
+    }
+
+    QString importFileName(QWidget*, const QString&) override { return take(importAnswers); }
+    bool importOptions(QWidget*, const ImportSource&, int spinCount, ImportOptions& options) override
+    {
+        importSpinCount = spinCount;
+        if (importOptionAnswers.empty()) return false;
+        options = importOptionAnswers.front();
+        importOptionAnswers.pop_front();
         return true;
     }
 

@@ -80,36 +80,46 @@ TEST_F(Desktop, ADroppedBitmapOpensAsOpenOpensIt)
     }
 }
 
-TEST_F(Desktop, ARefusedDropGetsOpensBoxAndChangesNothing)
+TEST_F(Desktop, ADropThatFailsGetsTheBoxOfOpenOrImportAndChangesNothing)
 {
     const QString picture = plainPicture(QStringLiteral("picture.bmp"));
     form1->LoadPicture(picture);
     doc().PictureChanged = true;
     BmpLayout wide;
     wide.width = 640;
-    const QString wrongSize = put(QStringLiteral("wide.bmp"), makeBmp(wide));
-    dialogs->openAnswers = {wrongSize};
-    dialogs->confirmAnswers = {QMessageBox::No};
-    form1->Open1Click();
-    ASSERT_FALSE(dialogs->shown.empty());
-    const auto openBox = dialogs->shown.back();
-    EXPECT_EQ(openBox.title, QStringLiteral("Error"));
-
-    // A bitmap of the wrong size is refused by the same check; any other file before the question.
-    const std::pair<QString, ScriptedDialogs::Shown> refused[] = {
-        {wrongSize, openBox},
-        {put(QStringLiteral("photo.png"), QByteArray("png")), {QStringLiteral("Error"), kExtensionMessage}},
+    // A .bmp no reader takes goes to Open, any other file to Import; each says what is wrong in its
+    // own box, after the question about the unsaved picture.
+    struct Case {
+        QString path;
+        ScriptedDialogs::Shown box;
+        bool importDialog;
     };
-    for (const auto& [path, box] : refused) {
+    const Case cases[] = {
+        {put(QStringLiteral("broken.bmp"), QByteArray("BM not really")),
+         {QStringLiteral("Rotavue"), QStringLiteral("Bitmap image is not valid.")},
+         false},
+        {put(QStringLiteral("photo.png"), QByteArray("png")),
+         {QStringLiteral("Error"), QStringLiteral("Input is not a picture in a format Rotavue reads")},
+         false},
+        // A bitmap Open refuses is imported: its dialog shows, and cancelling it changes nothing.
+        {put(QStringLiteral("wide.bmp"), makeBmp(wide)), {QStringLiteral("Confirm"), QString()}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
         dialogs->shown.clear();
+        dialogs->importSpinCount = -1;
         dialogs->confirmAnswers = {QMessageBox::No};
-        ASSERT_TRUE(drop(path));
+        ASSERT_TRUE(drop(c.path));
         ASSERT_FALSE(dialogs->shown.empty());
-        EXPECT_EQ(dialogs->shown.back().title, box.title);
-        EXPECT_EQ(dialogs->shown.back().text, box.text);
+        EXPECT_EQ(dialogs->shown.front().title, QStringLiteral("Confirm"));
+        EXPECT_EQ(dialogs->shown.back().title, c.box.title);
+        if (!c.importDialog) {
+            EXPECT_EQ(dialogs->shown.back().text, c.box.text);
+        }
+        EXPECT_EQ(dialogs->importSpinCount != -1, c.importDialog);
         EXPECT_EQ(doc().FileName, picture);
+        EXPECT_TRUE(doc().PictureChanged);
     }
-    EXPECT_EQ(dialogs->shown.size(), 1u); // the photo is refused before any question
 }
 
 TEST_F(Desktop, NothingIsDroppedWhileThePaletteSpins)

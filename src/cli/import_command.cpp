@@ -1,0 +1,69 @@
+#include "cli/import_command.h"
+
+#include "cli/output.h"
+#include "document/saving.h"
+#include "importing/import_picture.h"
+
+namespace rv::cli {
+
+int importCommand(const QStringList& args)
+{
+    const QString name = QStringLiteral("rotavue import");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Fits the picture IN (any format) to 320x200, reduces it to K colors and writes it "
+                       "as a bitmap with room in its palette for the spin colors."));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("The spin bitmap to write."), QStringLiteral("OUT.bmp"));
+    const QCommandLineOption colors(QStringLiteral("colors"), QStringLiteral("Picture colors, 2 to 256 (224)."),
+                                    QStringLiteral("K"));
+    const QCommandLineOption fit(QStringLiteral("fit"),
+                                 QStringLiteral("The whole picture on a black border (default)."));
+    const QCommandLineOption fill(QStringLiteral("fill"), QStringLiteral("Fill the frame, the middle cropped."));
+    const QCommandLineOption stretch(QStringLiteral("stretch"), QStringLiteral("Stretch to the frame."));
+    const QCommandLineOption dither(QStringLiteral("dither"), QStringLiteral("Dither (default)."));
+    const QCommandLineOption noDither(QStringLiteral("no-dither"), QStringLiteral("Do not dither."));
+    parser.addOptions({output, colors, fit, fill, stretch, dither, noDither});
+    parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The picture to import."));
+    if (const int status = parseCommand(parser, QStringLiteral("import"), args); status >= 0) return status;
+
+    const QStringList inputs = parser.positionalArguments();
+    if (inputs.size() != 1) return usageError(name, QStringLiteral("give exactly one picture IN."));
+    if (!parser.isSet(output) || parser.value(output).isEmpty())
+        return usageError(name, QStringLiteral("no output given (-o OUT.bmp)."));
+    if (int(parser.isSet(fit)) + int(parser.isSet(fill)) + int(parser.isSet(stretch)) > 1)
+        return usageError(name, QStringLiteral("--fit, --fill and --stretch exclude each other."));
+    if (parser.isSet(dither) && parser.isSet(noDither))
+        return usageError(name, QStringLiteral("--dither and --no-dither exclude each other."));
+
+    ImportOptions options;
+    if (parser.isSet(colors)) {
+        bool number = false;
+        options.colors = parser.value(colors).toInt(&number);
+        if (!number || options.colors < kMinImportColors || options.colors > 256)
+            return usageError(name, QStringLiteral("--colors takes a number from %1 to 256.").arg(kMinImportColors));
+    }
+    if (parser.isSet(fill)) options.fit = ImportFit::Fill;
+    if (parser.isSet(stretch)) options.fit = ImportFit::Stretch;
+    options.dither = !parser.isSet(noDither);
+
+    const QString in = inputs.front();
+    const QString out = parser.value(output);
+    Document doc;
+    Feedback quiet;
+    try {
+        AdoptImportedPicture(doc, ImportResult(ReadImportSource(in), options), in, quiet);
+    } catch (const FileFailure& e) {
+        reportFailure(in, failureText(e));
+        return kFileFailed;
+    }
+    try {
+        SavePicture(doc, out, quiet);
+    } catch (const FileFailure& e) {
+        reportFailure(out, failureText(e));
+        return kFileFailed;
+    }
+    return kSuccess;
+}
+
+} // namespace rv::cli

@@ -1,0 +1,60 @@
+// Importing a picture of any format and size: File > Import picture.
+#include "rotavue_main.h"
+
+#include "importing/import_picture.h"
+#include "ui/controls.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QProgressBar>
+
+using namespace rv;
+
+void TForm1::buildImportAction()
+{
+    Import1 = new QAction(QStringLiteral("&Import picture..."), this);
+    FileMenu->insertAction(Save1, Import1);
+    Import1->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+    Import1->setData(
+        QStringLiteral("|Import any picture: scaled to 320x200 with room in its palette for the spin colors."));
+    connect(Import1, &QAction::hovered, this,
+            [this] { StatusPanel2->setText(ui::longHint(Import1->data().toString())); });
+    connect(Import1, &QAction::triggered, this, &TForm1::Import1Click);
+}
+
+void TForm1::Import1Click()
+{
+    const QString chosen = dialogs->importFileName(this, importDialogFileName);
+    if (!chosen.isEmpty()) importChosenFile(chosen);
+}
+
+void TForm1::importChosenFile(const QString& chosen)
+{
+    importDialogFileName = chosen;
+    switch (askToSaveChanges()) {
+    case UnsavedChanges::Discard:
+        ImportPicture(chosen);
+        break;
+    case UnsavedChanges::SaveFirst:
+        importAfterSave = true;
+        break;
+    case UnsavedChanges::Keep:
+        break;
+    }
+}
+
+void TForm1::ImportPicture(const QString& path)
+{
+    const QString oldCaption = windowTitle();
+    const bool textWasPending = doc.TextPending;
+    try {
+        const ImportSource source = ReadImportSource(path);
+        ImportOptions options;
+        if (!dialogs->importOptions(this, source, doc.loaded() ? doc.SpinColorCount : 16, options)) return;
+        AdoptImportedPicture(doc, ImportResult(source, options), path, *this);
+    } catch (const FileFailure& e) {
+        reportReadFailure(e, oldCaption);
+        return;
+    }
+    showNewPicture(textWasPending);
+}

@@ -1,0 +1,240 @@
+#include "rotavue_import.h"
+#include "support/ui_fixture.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace rv;
+using namespace rv::test;
+
+namespace {
+
+QImage gradientPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 90));
+    return image;
+}
+
+QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class Import : public MainWindowTest {
+protected:
+    QString source; // a picture in the test's folder
+
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        source = put(QStringLiteral("sunset.png"), png(gradientPicture(640, 480)));
+    }
+
+    bool saveRan()
+    {
+        return QTest::qWaitFor([this] { return !form1->Timer2->isActive(); }, 5000);
+    }
+
+    // Chooses source in the import dialogs and accepts options.
+    void answerImport(const ImportOptions& options = ImportOptions{})
+    {
+        dialogs->importAnswers = {source};
+        dialogs->importOptionAnswers = {options};
+    }
+    QStringList folder() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
+};
+
+} // namespace
+
+TEST_F(Import, CtrlIMakesThePictureADocumentWithoutAFile)
+{
+    form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+    ImportOptions options;
+    options.fit = ImportFit::Fill;
+    options.colors = 64;
+    answerImport(options);
+    QTest::keyClick(form1.get(), Qt::Key_I, Qt::ControlModifier);
+
+    ASSERT_TRUE(doc().loaded());
+    EXPECT_FALSE(doc().hasFile());
+    EXPECT_EQ(doc().ImportedFrom, source);
+    EXPECT_TRUE(doc().PictureChanged);
+    EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue (sunset.png, not saved)"));
+    EXPECT_EQ(dialogs->importSpinCount, 16);
+    EXPECT_TRUE(form1->Save1->isEnabled());
+    EXPECT_TRUE(form1->ShowImage->isVisible());
+    // What the window shows is the imported picture.
+    const QuantizedPicture expected = ImportResult(ReadImportSource(source), options);
+    EXPECT_EQ(form1->viewRaster().pixel(100, 50), expected.palette[expected.indexes[50 * kPictureWidth + 100]]);
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_EQ(folder(), QStringList{QStringLiteral("sunset.png")});
+}
+
+TEST_F(Import, SaveAsksForANameAndNeverWritesBesideTheSource)
+{
+    const QByteArray sourceBytes = readFile(source);
+    answerImport();
+    form1->Import1Click();
+
+    // Cancelled: nothing is written and the picture stays unsaved.
+    form1->Save1Click();
+    EXPECT_FALSE(form1->Timer2->isActive());
+    EXPECT_TRUE(doc().PictureChanged);
+
+    const QString target = dir.filePath(QStringLiteral("spin.bmp"));
+    dialogs->saveAnswers = {target};
+    form1->Save1Click();
+    ASSERT_TRUE(saveRan());
+    EXPECT_EQ(QFileInfo(target).size(), 129078);
+    EXPECT_EQ(doc().FileName, target);
+    EXPECT_TRUE(doc().ImportedFrom.isEmpty());
+    EXPECT_FALSE(doc().PictureChanged);
+    EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue (spin.bmp)"));
+    EXPECT_EQ(readFile(source), sourceBytes);
+    EXPECT_EQ(folder(), (QStringList{QStringLiteral("spin.bmp"), QStringLiteral("sunset.png")}));
+
+    // From now on Save writes to that file without asking.
+    doc().PictureChanged = true;
+    form1->Save1Click();
+    ASSERT_TRUE(saveRan());
+    EXPECT_FALSE(doc().PictureChanged);
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
+TEST_F(Import, UnsavedChangesAskTheQuestionOfOpenFirst)
+{
+    const QString picture = plainPicture(QStringLiteral("Picture.bmp"));
+    struct Case {
+        QMessageBox::StandardButton answer;
+        bool imported;
+        bool saved;
+    };
+    for (const Case& c : {Case{QMessageBox::Cancel, false, false}, Case{QMessageBox::No, true, false},
+                          Case{QMessageBox::Yes, true, true}}) {
+        SCOPED_TRACE(int(c.answer));
+        plainPicture(QStringLiteral("Picture.bmp"));
+        form1->LoadPicture(picture);
+        doc().PictureChanged = true;
+        dialogs->shown.clear();
+        dialogs->confirmAnswers = {c.answer};
+        answerImport();
+        form1->Import1Click();
+        ASSERT_TRUE(saveRan());
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Confirm"));
+        EXPECT_EQ(doc().ImportedFrom, c.imported ? source : QString());
+        EXPECT_EQ(QFileInfo(picture).size(), c.saved ? 129078 : 65078);
+    }
+}
+
+TEST_F(Import, OpenOverAnUnsavedImportAsksWhereToSaveIt)
+{
+    answerImport();
+    form1->Import1Click();
+    const QString other = plainPicture(QStringLiteral("Other.bmp"));
+
+    // The name is not given: nothing is saved or opened.
+    dialogs->openAnswers = {other};
+    dialogs->confirmAnswers = {QMessageBox::Yes};
+    form1->Open1Click();
+    EXPECT_FALSE(form1->Timer2->isActive());
+    EXPECT_EQ(doc().ImportedFrom, source);
+
+    const QString target = dir.filePath(QStringLiteral("kept.bmp"));
+    dialogs->openAnswers = {other};
+    dialogs->confirmAnswers = {QMessageBox::Yes};
+    dialogs->saveAnswers = {target};
+    form1->Open1Click();
+    ASSERT_TRUE(saveRan());
+    EXPECT_EQ(QFileInfo(target).size(), 129078);
+    EXPECT_EQ(doc().FileName, other);
+}
+
+TEST_F(Import, BadPicturesAreReportedAndChangeNothing)
+{
+    const QString picture = plainPicture(QStringLiteral("Picture.bmp"));
+    form1->LoadPicture(picture);
+    const std::vector<std::uint8_t> pixels = *doc().PixelBuffer;
+    const QString caption = form1->windowTitle();
+    const QByteArray whole = png(gradientPicture(640, 480));
+    struct Case {
+        QString path;
+        QString title;
+    };
+    const Case cases[] = {
+        {put(QStringLiteral("empty.png"), QByteArray()), QStringLiteral("Error")},
+        {put(QStringLiteral("cut.png"), whole.left(whole.size() / 3)), QStringLiteral("Error")},
+        {dir.filePath(QStringLiteral("gone.png")), QStringLiteral("Rotavue")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        dialogs->shown.clear();
+        dialogs->importAnswers = {c.path};
+        dialogs->importOptionAnswers = {ImportOptions{}};
+        form1->Import1Click();
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_EQ(dialogs->shown[0].title, c.title);
+        EXPECT_EQ(doc().FileName, picture);
+        EXPECT_TRUE(doc().ImportedFrom.isEmpty());
+        EXPECT_EQ(*doc().PixelBuffer, pixels);
+        EXPECT_EQ(form1->windowTitle(), caption);
+    }
+    // The dialog cancelled: nothing changes either.
+    dialogs->shown.clear();
+    dialogs->importAnswers = {source};
+    dialogs->importOptionAnswers.clear();
+    form1->Import1Click();
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_EQ(doc().FileName, picture);
+}
+
+TEST_F(Import, DialogPreviewsExactlyWhatOkMakes)
+{
+    const ImportSource picture = ReadImportSource(source);
+    TImportForm dialog(form1.get(), picture, 20);
+    auto previewed = [&] { return QuantizedImage(ImportResult(picture, dialog.options())); };
+
+    const ImportOptions defaults = dialog.options();
+    EXPECT_EQ(defaults.fit, ImportFit::Inside);
+    EXPECT_EQ(defaults.colors, 224);
+    EXPECT_TRUE(defaults.dither);
+    EXPECT_EQ(dialog.previewImage(), previewed());
+    EXPECT_EQ(dialog.Preview->pixmap().size(), QSize(320, 200));
+
+    // Every change of an option shows at once.
+    const std::function<void()> changes[] = {
+        [&] { dialog.FillRadio->click(); },         [&] { dialog.StretchRadio->click(); },
+        [&] { dialog.ColorsSpin->setValue(8); },    [&] { dialog.DitherCheck->click(); },
+        [&] { dialog.CurrentSpinButton->click(); },
+    };
+    QImage before = dialog.previewImage();
+    for (const auto& change : changes) {
+        change();
+        EXPECT_NE(dialog.previewImage(), before);
+        EXPECT_EQ(dialog.previewImage(), previewed());
+        before = dialog.previewImage();
+    }
+    EXPECT_EQ(dialog.options().colors, 236);
+    dialog.AllSpinButton->click();
+    EXPECT_EQ(dialog.options().colors, 224);
+    EXPECT_FALSE(dialog.BorderButton->isEnabled());
+
+    dialog.ZoomCheck->click();
+    EXPECT_EQ(dialog.Preview->pixmap().size(), QSize(640, 400));
+    EXPECT_EQ(dialog.Preview->pixmap().toImage().pixel(201, 99), dialog.previewImage().pixel(100, 49));
+}
