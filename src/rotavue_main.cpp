@@ -391,6 +391,7 @@ void TForm1::LoadPicture(const QString& path)
         reportReadFailure(e, oldCaption);
         return;
     }
+    noteRecentFile(path);
     showNewPicture(textWasPending);
 }
 
@@ -411,7 +412,6 @@ void TForm1::showNewPicture(bool textWasPending)
         CancelText();
         if (form3) form3->close();
     }
-    noteRecentFile(path);
     ShowImage->setCursor(Qt::CrossCursor);
     setPictureSize(320, 200);
     ShowImage->show();

@@ -73,8 +73,8 @@ DroppedFileUse droppedFileUse(const QString& path)
     if (!hasBmpExtension(path)) return DroppedFileUse::Import;
     // Only the header is read here; Open or Import reads and checks the whole file.
     QImageReader reader(path, "bmp");
-    if (!reader.canRead()) return DroppedFileUse::Open;
     const QSize size = reader.size();
+    if (!size.isValid()) return DroppedFileUse::Open;
     const bool openable = size.width() == kPictureWidth
                           && (size.height() == kPictureHeight || size.height() == 2 * kPictureHeight)
                           && reader.imageFormat() == QImage::Format_Indexed8;
