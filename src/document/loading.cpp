@@ -23,6 +23,7 @@ void RenderInputImage(const Document& doc, LayerBitmap& out)
         for (int x = 0; x < kPictureWidth; x += 8) {
             std::uint64_t eight;
             std::memcpy(&eight, row + x, 8);
+#pragma GCC unroll 8
             for (int i = 0; i < 8; ++i, eight >>= 8) dst[x + i] = colors[eight & 0xFF];
         }
     }
