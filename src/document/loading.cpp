@@ -102,8 +102,10 @@ void DecodeSpinPixels(Document& doc, const std::uint8_t* pixels, Feedback& feedb
             bitPlanes(pixels + j * kPictureWidth + 64 * wx, first, p, &spin);
             area[w] = spin;
             const std::uint64_t bits3[2] = {spin & ~p[3], spin & p[3]};
+#pragma GCC unroll 4
             for (int h = 0; h < 4; ++h) high[h][w] = bits3[h & 1] & (h & 2 ? p[4] : ~p[4]);
             const std::uint64_t bits01[4] = {~p[0] & ~p[1], p[0] & ~p[1], ~p[0] & p[1], p[0] & p[1]};
+#pragma GCC unroll 8
             for (int l = 0; l < 8; ++l) low[l][w] = bits01[l & 3] & (l & 4 ? p[2] : ~p[2]);
         }
         progress.set((j * kPictureWidth + kPictureWidth - 1) * 100 / kPixelCount);
