@@ -250,8 +250,8 @@ private:
     rv::Document doc;
     rv::LayerBitmap view;  // ShowImage's 320x200 surface
     std::unique_ptr<rv::ui::Dialogs> dialogs;
-    TForm2* form2 = nullptr;  // null until needed
-    TForm3* form3 = nullptr;  // null until needed
+    TForm2* form2 = nullptr;
+    TForm3* form3 = nullptr;
     TAboutBox* aboutBox = nullptr;
     QString openDialogFileName;  // OpenDialog1's file name
     QString saveDialogFileName;  // SaveDialog1's file name

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <unistd.h>
+#include <utility>
 
 namespace rv::ui {
 
