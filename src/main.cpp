@@ -1,10 +1,8 @@
-// Program start: a command line without a window, or the title, the four windows in order, and the
-// event loop.
+// Program start: a command line without a window, or the title, the main window (it makes its
+// dialogs when they are first needed), and the event loop.
 #include "cli/command_line.h"
-#include "rotavue_about.h"
 #include "rotavue_main.h"
-#include "rotavue_palette.h"
-#include "rotavue_text.h"
+#include "ui/first_paint.h"
 #include "ui/glyphs.h"
 
 #include <QApplication>
@@ -27,10 +25,7 @@ int main(int argc, char* argv[])
     TForm1 form1;
     const QStringList args = QApplication::arguments();
     form1.FormCreate(args.size() > 1 ? args.at(1) : QString());
-    TForm2 form2(&form1);
-    TForm3 form3(&form1);
-    TAboutBox aboutBox(&form1);
-    form1.setDialogs(&form2, &form3, &aboutBox);
+    rv::ui::exitAfterFirstPaintIfAsked(form1.document().loaded() ? static_cast<QWidget*>(form1.ShowImage) : &form1);
     form1.show();
     return app.exec();
 }

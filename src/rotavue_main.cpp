@@ -74,6 +74,24 @@ void TForm1::setDialogs(TForm2* f2, TForm3* f3, TAboutBox* about)
     aboutBox = about;
 }
 
+TForm2& TForm1::paletteEditDialog()
+{
+    if (!form2) form2 = (ownForm2 = std::make_unique<TForm2>(this)).get();
+    return *form2;
+}
+
+TForm3& TForm1::textInputDialog()
+{
+    if (!form3) form3 = (ownForm3 = std::make_unique<TForm3>(this)).get();
+    return *form3;
+}
+
+TAboutBox& TForm1::aboutDialog()
+{
+    if (!aboutBox) aboutBox = (ownAboutBox = std::make_unique<TAboutBox>(this)).get();
+    return *aboutBox;
+}
+
 void TForm1::setDialogProvider(std::unique_ptr<ui::Dialogs> provider) { dialogs = std::move(provider); }
 
 void TForm1::buildMenus()
@@ -376,10 +394,7 @@ void TForm1::FormClose()
     }
 }
 
-void TForm1::About1Click()
-{
-    if (aboutBox) aboutBox->exec();
-}
+void TForm1::About1Click() { aboutDialog().exec(); }
 
 void TForm1::LoadPicture(const QString& path)
 {

@@ -38,7 +38,8 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The three dialogs, created after the main window (program start).
+    // The three dialogs, when they are made elsewhere (tests). Otherwise each is made the first time
+    // it is needed, so that starting the program does not build windows it may never show.
     void setDialogs(TForm2* form2, TForm3* form3, TAboutBox* about);
     // Replaces the message boxes and file dialogs (tests).
     void setDialogProvider(std::unique_ptr<rv::ui::Dialogs> dialogs);
@@ -304,4 +305,14 @@ private:
     QString openDialogFileName;  // OpenDialog1's file name
     QString saveDialogFileName;  // SaveDialog1's file name
     QString exportDialogFileName;  // the last GIF exported
+
+    // The dialogs, made on first use unless setDialogs handed them over.
+    TForm2& paletteEditDialog();
+    TForm3& textInputDialog();
+    TAboutBox& aboutDialog();
+    // The dialogs made on first use. Last of the members, so that they go first, while the rest of
+    // the window they refer to is still whole.
+    std::unique_ptr<TForm2> ownForm2;
+    std::unique_ptr<TForm3> ownForm3;
+    std::unique_ptr<TAboutBox> ownAboutBox;
 };

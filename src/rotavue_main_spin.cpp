@@ -74,7 +74,7 @@ void TForm1::PaletteImageDblClick()
     StopSpinning();
     doc.BeginIndex = 0;
     doc.EndIndex = 0;
-    if (form2) form2->exec();  // OK has handed the colours over already
+    paletteEditDialog().exec();  // OK has handed the colours over already
     doc.EndIndex = doc.SpinColorCount - 1;
     PageControl1Change();
 }

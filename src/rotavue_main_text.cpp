@@ -18,10 +18,8 @@ void TForm1::startText()
     ShowImage->setCursor(Qt::ArrowCursor);
     setShowImageHint(kTextPlacementHint);
     RenderText(QString(), defaultTextFont());
-    if (form3) {
-        form3->show();
-        form3->activateWindow();
-    }
+    textInputDialog().show();
+    form3->activateWindow();
 }
 
 void TForm1::RenderText(const QString& text, const QFont& font)

@@ -1,7 +1,9 @@
 #include "document/loading.h"
 
 #include <bit>
+#include <cstring>
 #include <utility>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -16,7 +18,15 @@ void RenderInputImage(const Document& doc, LayerBitmap& out)
     for (int y = 0; y < kPictureHeight; ++y) {
         const std::uint8_t* row = pixels + bufferOffset(0, y);
         std::uint32_t* dst = out.scanLine(y);
-        for (int x = 0; x < kPictureWidth; ++x) dst[x] = colors[row[x]];
+        // Eight indexes a load, looked up one by one: a plain table lookup. (Left to itself, an
+        // optimising compiler turns the loop into vector code that assembles each vector from
+        // scalar loads, which is slower.)
+        for (int x = 0; x < kPictureWidth; x += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, row + x, 8);
+#pragma GCC unroll 8
+            for (int i = 0; i < 8; ++i, eight >>= 8) dst[x + i] = colors[eight & 0xFF];
+        }
     }
 }
 
@@ -53,6 +63,19 @@ void bitPlanes(const std::uint8_t* px, int first, std::uint64_t plane[5], std::u
     for (int b = 0; b < 5; ++b) plane[b] = p[b];
 }
 
+// out := a & b over the whole picture.
+void andLayers(const std::uint64_t* a, const std::uint64_t* b, std::uint64_t* out)
+{
+#if defined(__SSE2__)
+    static_assert(MaskBitmap::kWordCount % 2 == 0);
+    auto at = [](const std::uint64_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    for (int w = 0; w < MaskBitmap::kWordCount; w += 2)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w), _mm_and_si128(at(a + w), at(b + w)));
+#else
+    for (int w = 0; w < MaskBitmap::kWordCount; ++w) out[w] = a[w] & b[w];
+#endif
+}
+
 }  // namespace
 
 void DecodeSpinPixels(Document& doc, const std::uint8_t* pixels, Feedback& feedback)
@@ -62,29 +85,34 @@ void DecodeSpinPixels(Document& doc, const std::uint8_t* pixels, Feedback& feedb
     progress.start();
     const int n = doc.SpinColorCount;
     const int first = 256 - n;
+    constexpr int kWords = MaskBitmap::kWordCount;
     std::uint64_t* area = doc.SpinAreaLayer->words();
-    std::uint64_t* layers[kMaxSpinColors];
-    for (int k = 0; k < n; ++k) layers[k] = doc.SpinColorLayers[k]->words();
-    // Buffer order: y = 199 down to 0, x = 0 to 319.
+    // Colour k of a spin pixel is (index - first), five bits. First, word by word, the spin area and
+    // two halves of every colour's mask: high[h] holds the spin pixels whose bits 3 and 4 spell h,
+    // low[l] the pixels whose bits 0 to 2 spell l. Buffer order: y = 199 down to 0, x = 0 to 319.
+    std::vector<std::uint64_t> halves(12 * kWords);
+    std::uint64_t* high[4];
+    std::uint64_t* low[8];
+    for (int h = 0; h < 4; ++h) high[h] = halves.data() + h * kWords;
+    for (int l = 0; l < 8; ++l) low[l] = halves.data() + (4 + l) * kWords;
     for (int j = 0; j < kPictureHeight; ++j) {
         const int y = kPictureHeight - 1 - j;
         for (int wx = 0; wx < MaskBitmap::kWordsPerRow; ++wx) {
-            std::uint64_t plane[5], spin;
-            bitPlanes(pixels + j * kPictureWidth + 64 * wx, first, plane, &spin);
             const int w = y * MaskBitmap::kWordsPerRow + wx;
+            std::uint64_t p[5], spin;
+            bitPlanes(pixels + j * kPictureWidth + 64 * wx, first, p, &spin);
             area[w] = spin;
-            // Split the spin pixels by plane 4, then 3, ..., 0: mask[k] ends up holding colour k.
-            std::uint64_t mask[32];
-            mask[0] = spin;
-            for (int b = 4, count = 1; b >= 0; --b, count *= 2)
-                for (int i = count - 1; i >= 0; --i) {
-                    mask[2 * i + 1] = mask[i] & plane[b];
-                    mask[2 * i] = mask[i] & ~plane[b];
-                }
-            for (int k = 0; k < n; ++k) layers[k][w] = mask[k];
+            const std::uint64_t bits3[2] = {spin & ~p[3], spin & p[3]};
+#pragma GCC unroll 4
+            for (int h = 0; h < 4; ++h) high[h][w] = bits3[h & 1] & (h & 2 ? p[4] : ~p[4]);
+            const std::uint64_t bits01[4] = {~p[0] & ~p[1], p[0] & ~p[1], ~p[0] & p[1], p[0] & p[1]};
+#pragma GCC unroll 8
+            for (int l = 0; l < 8; ++l) low[l][w] = bits01[l & 3] & (l & 4 ? p[2] : ~p[2]);
         }
         progress.set((j * kPictureWidth + kPictureWidth - 1) * 100 / kPixelCount);
     }
+    // Then each colour layer in one pass.
+    for (int k = 0; k < n; ++k) andLayers(high[k >> 3], low[k & 7], doc.SpinColorLayers[k]->words());
     progress.finish();
 }
 

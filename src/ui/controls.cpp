@@ -93,7 +93,12 @@ void ImageControl::paintEvent(QPaintEvent* event)
         p.fillRect(exposed, palette().window());
         return;
     }
-    // Only the exposed part is stretched, pixel by pixel, and then copied as it is.
+    // At the raster's own size the exposed part is drawn straight from it, without a buffer.
+    if (size() == image_->size()) {
+        p.drawImage(exposed.topLeft(), *image_, exposed);
+        return;
+    }
+    // Otherwise only the exposed part is stretched, pixel by pixel, and then copied as it is.
     stretchNearest(*image_, size(), exposed, stretched_);
     p.drawImage(exposed.topLeft(), stretched_);
 }

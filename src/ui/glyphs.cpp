@@ -150,13 +150,14 @@ QIcon setupTool(int index)
 {
     switch (index) {
     case 0:
+        // A bold serif capital A, drawn as strokes: no font is loaded for it.
         return make([](QPainter& p) {
-            QFont f(QStringLiteral("Serif"));
-            f.setPixelSize(17);
-            f.setBold(true);
-            p.setFont(f);
-            p.setPen(Qt::black);
-            p.drawText(QRect(0, 0, 18, 18), Qt::AlignCenter, QStringLiteral("A"));
+            p.setPen(QPen(Qt::black, 2.4, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            p.drawPolyline(QPolygonF{{3.5, 16}, {9, 2.5}, {14.5, 16}});
+            p.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(QPointF(5.5, 11.5), QPointF(12.5, 11.5));
+            p.drawLine(QPointF(1.5, 16.5), QPointF(6, 16.5));
+            p.drawLine(QPointF(12, 16.5), QPointF(16.5, 16.5));
         });
     case 1:
         // A tipped paint bucket, full of colour, spilling it.
