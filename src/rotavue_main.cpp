@@ -58,8 +58,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<
     wireHandlers();
     qApp->installEventFilter(this);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    // Centred, its title bar kept on the screen even where the window is taller than the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        move(free.center().x() - width() / 2, std::max(free.top(), free.center().y() - height() / 2));
+    }
     restoreWindowGeometry();
     updateRecentMenu();
     setAcceptDrops(true);
