@@ -270,6 +270,9 @@ private:
     // save succeeded; Keep when the name is cancelled), No discards, Cancel keeps.
     UnsavedChanges askToSaveChanges();
     // Whether the window may close now; with a save first, it closes after that save succeeded.
+    // askToSaveChanges for a step that replaces or closes the document: true when the step may run
+    // now; with a save first, afterSave is set and the step runs once that save succeeded.
+    bool mayReplaceDocument(bool& afterSave);
     bool mayClose();
     bool closeAfterSave = false;
     // Sets the name the deferred save writes: the document's file, or a name the Save As dialog

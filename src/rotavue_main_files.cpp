@@ -37,16 +37,21 @@ void TForm1::Open1Click()
 void TForm1::openChosenFile(const QString& chosen)
 {
     openDialogFileName = chosen;
+    if (mayReplaceDocument(doc.OpenAfterSave)) LoadPicture(chosen);
+}
+
+bool TForm1::mayReplaceDocument(bool& afterSave)
+{
     switch (askToSaveChanges()) {
     case UnsavedChanges::Discard:
-        LoadPicture(chosen);
-        break;
+        return true;
     case UnsavedChanges::SaveFirst:
-        doc.OpenAfterSave = true;
-        break;
+        afterSave = true;
+        return false;
     case UnsavedChanges::Keep:
-        break;
+        return false;
     }
+    return false;
 }
 
 TForm1::UnsavedChanges TForm1::askToSaveChanges()
@@ -96,19 +101,7 @@ void TForm1::SaveAs1Click()
 
 void TForm1::Exit1Click() { close(); }
 
-bool TForm1::mayClose()
-{
-    switch (askToSaveChanges()) {
-    case UnsavedChanges::Discard:
-        return true;
-    case UnsavedChanges::SaveFirst:
-        closeAfterSave = true;
-        return false;
-    case UnsavedChanges::Keep:
-        return false;
-    }
-    return false;
-}
+bool TForm1::mayClose() { return mayReplaceDocument(closeAfterSave); }
 
 void TForm1::armDeferredSave()
 {

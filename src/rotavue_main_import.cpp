@@ -31,16 +31,7 @@ void TForm1::Import1Click()
 void TForm1::importChosenFile(const QString& chosen)
 {
     importDialogFileName = chosen;
-    switch (askToSaveChanges()) {
-    case UnsavedChanges::Discard:
-        ImportPicture(chosen);
-        break;
-    case UnsavedChanges::SaveFirst:
-        importAfterSave = true;
-        break;
-    case UnsavedChanges::Keep:
-        break;
-    }
+    if (mayReplaceDocument(importAfterSave)) ImportPicture(chosen);
 }
 
 void TForm1::ImportPicture(const QString& path)
