@@ -1,6 +1,5 @@
 #include "exporting/animation_gif.h"
 
-#include "animation/spinning.h"
 #include "document/errors.h"
 #include "document/saving.h"
 
@@ -9,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace rv {
@@ -174,92 +175,149 @@ private:
     GifFileType* gif_ = nullptr;
 };
 
-// The rectangle of pixels whose colour differs between the two views; empty when none does.
-QRect changedRect(const LayerBitmap& now, const LayerBitmap& before)
+// Pixels that look alike in every frame of the cycle: the same picture colour, the same side of the
+// spin area's edge and the same colour layers. Classes are numbered in the order of their first
+// pixels, row by row, so going through the classes meets colours in the order a pass over the
+// pixels would.
+struct PixelClasses {
+    std::vector<std::uint16_t> ofPixel; // pixel y * kPictureWidth + x
+    struct Look {
+        std::uint32_t layers; // bit i: colour layer i holds the pixels
+        bool inside;          // in the spin area
+        ColorValue picture;   // the picture's colour, when outside
+    };
+    std::vector<Look> looks; // of each class
+};
+
+// The colour of a class at phase, as the animation composes it: the And of the colours its layers
+// have then (white without layers), over the picture outside the spin area.
+ColorValue colorAt(const Document& doc, const PixelClasses::Look& look, int phase)
 {
-    QRect changed;
+    const int n = doc.SpinColorCount;
+    ColorValue color = kWhite;
+    for (std::uint32_t bits = look.layers; bits; bits &= bits - 1)
+        color &= doc.spinColor((std::countr_zero(bits) + phase) % n);
+    return look.inside ? color : color & look.picture;
+}
+
+// The rectangle of pixels whose class changed; empty when none did.
+QRect changedRect(const PixelClasses& classes, const std::vector<bool>& changed)
+{
+    QRect rect;
     for (int y = 0; y < kPictureHeight; ++y) {
-        const std::uint32_t* a = now.scanLine(y);
-        const std::uint32_t* b = before.scanLine(y);
+        const std::uint16_t* row = classes.ofPixel.data() + y * kPictureWidth;
         int first = 0;
-        while (first < kPictureWidth && ((a[first] ^ b[first]) & kWhite) == 0)
+        while (first < kPictureWidth && !changed[row[first]])
             ++first;
         if (first == kPictureWidth) continue;
         int last = kPictureWidth - 1;
-        while (((a[last] ^ b[last]) & kWhite) == 0)
+        while (!changed[row[last]])
             --last;
-        changed |= QRect(first, y, last - first + 1, 1);
+        rect |= QRect(first, y, last - first + 1, 1);
     }
-    return changed;
+    return rect;
 }
 
-// A later frame: the rectangle r of now, each pixel that changed since before as its index in table,
-// every other pixel the transparent index.
+PixelClasses classifyPixels(const Document& doc)
+{
+    std::vector<std::uint32_t> layers(kPixelCount, 0); // bit i: colour layer i holds the pixel
+    for (int i = 0; i < doc.SpinColorCount; ++i) {
+        const std::uint64_t* words = std::as_const(*doc.SpinColorLayers[i]).words();
+        for (int w = 0; w < MaskBitmap::kWordCount; ++w)
+            for (std::uint64_t bits = words[w]; bits; bits &= bits - 1)
+                layers[w * 64 + std::countr_zero(bits)] |= 1u << i;
+    }
+    // The picture shows through only outside the spin area.
+    const std::uint64_t* area = std::as_const(*doc.SpinAreaLayer).words();
+    const std::uint32_t* picture = doc.InputImage->scanLine(0);
+    constexpr std::uint64_t kInsideArea = 1u << 24;
+    PixelClasses classes;
+    classes.ofPixel.resize(kPixelCount);
+    std::unordered_map<std::uint64_t, std::uint16_t> ids;
+    std::uint64_t lastKey = ~std::uint64_t(0);
+    std::uint16_t lastId = 0;
+    for (int p = 0; p < kPixelCount; ++p) {
+        const bool inside = (area[p / 64] >> (p % 64)) & 1u;
+        const std::uint64_t key = std::uint64_t(layers[p]) << 32 | (inside ? kInsideArea : picture[p] & kWhite);
+        if (key != lastKey) {
+            const auto [it, added] = ids.try_emplace(key, std::uint16_t(classes.looks.size()));
+            if (added) classes.looks.push_back({layers[p], inside, picture[p] & kWhite});
+            lastKey = key;
+            lastId = it->second;
+        }
+        classes.ofPixel[p] = lastId;
+    }
+    return classes;
+}
+
+// A frame after the first: the rectangle r of the picture, each pixel that changed since the frame
+// before as its index in a colour table, every other pixel the transparent index.
 struct FrameIndexes {
     std::vector<std::uint8_t> indexes;
     int transparent = NO_TRANSPARENT_COLOR;
 };
 
-// Calls visit(colour, changed, index) for each pixel of r in now, row by row, index its place in
-// indexes, until visit returns false. Returns whether every pixel was visited.
-template <class Visit>
-bool visitPixels(const LayerBitmap& now, const LayerBitmap& before, const QRect& r, std::vector<std::uint8_t>& indexes,
-                 Visit visit)
+// Fills indexes with the rectangle r: a pixel of class c becomes classIndexes[c], or transparent
+// where that is -1 (the class did not change). Returns whether such a pixel was met.
+bool fillIndexes(const PixelClasses& classes, const QRect& r, const std::vector<int>& classIndexes, int transparent,
+                 std::vector<std::uint8_t>& indexes)
 {
-    std::uint8_t* out = indexes.data();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const std::uint32_t* a = now.scanLine(y);
-        const std::uint32_t* b = before.scanLine(y);
-        for (int x = r.left(); x <= r.right(); ++x, ++out)
-            if (!visit(a[x] & kWhite, ((a[x] ^ b[x]) & kWhite) != 0, *out)) return false;
+    std::vector<std::uint8_t> bytes(classIndexes.size());
+    std::vector<std::uint8_t> stay(classIndexes.size());
+    for (std::size_t c = 0; c < classIndexes.size(); ++c) {
+        stay[c] = classIndexes[c] < 0;
+        bytes[c] = std::uint8_t(stay[c] ? transparent : classIndexes[c]);
     }
-    return true;
+    indexes.resize(std::size_t(r.width()) * r.height());
+    std::uint8_t* out = indexes.data();
+    std::uint8_t stays = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const std::uint16_t* row = classes.ofPixel.data() + y * kPictureWidth;
+        for (int x = r.left(); x <= r.right(); ++x, ++out) {
+            *out = bytes[row[x]];
+            stays |= stay[row[x]];
+        }
+    }
+    return stays != 0;
 }
 
 // The frame in the colour table of the screen, when that holds every changed colour and, if any pixel
-// of r stays, an index none of them uses: then the frame needs no table of its own.
-bool indexInScreenTable(const ColorTable& screen, const LayerBitmap& now, const LayerBitmap& before, const QRect& r,
-                        FrameIndexes& frame)
+// of r stays, an index none of them uses: then the frame needs no table of its own. colors and
+// changed: those of each class in this frame.
+bool indexInScreenTable(const ColorTable& screen, const PixelClasses& classes, const ColorValue* colors,
+                        const std::vector<bool>& changed, const QRect& r, FrameIndexes& frame)
 {
     std::array<bool, 256> used{};
-    bool stays = false;
-    ColorValue lastColor = kWhite + 1; // no colour
-    int lastIndex = -1;
-    frame.indexes.resize(std::size_t(r.width()) * r.height());
-    const bool found = visitPixels(now, before, r, frame.indexes, [&](ColorValue c, bool changed, std::uint8_t& index) {
-        if (!changed) return stays = true;
-        if (c != lastColor) lastColor = c, lastIndex = screen.find(c);
-        if (lastIndex < 0) return false;
-        used[lastIndex] = true;
-        index = std::uint8_t(lastIndex);
-        return true;
-    });
-    if (!found) return false;
-    frame.transparent = NO_TRANSPARENT_COLOR;
-    if (!stays) return true;
+    std::vector<int> classIndexes(changed.size(), -1);
+    for (std::size_t c = 0; c < changed.size(); ++c) {
+        if (!changed[c]) continue;
+        classIndexes[c] = screen.find(colors[c]);
+        if (classIndexes[c] < 0) return false;
+        used[classIndexes[c]] = true;
+    }
     const auto free = std::find(used.begin(), used.begin() + screen.mapSize(), false);
-    if (free == used.begin() + screen.mapSize()) return false;
+    const bool hasFree = free != used.begin() + screen.mapSize();
     frame.transparent = int(free - used.begin());
-    return visitPixels(now, before, r, frame.indexes, [&](ColorValue, bool changed, std::uint8_t& index) {
-        if (!changed) index = std::uint8_t(frame.transparent);
+    if (!fillIndexes(classes, r, classIndexes, frame.transparent, frame.indexes)) {
+        frame.transparent = NO_TRANSPARENT_COLOR;
         return true;
-    });
+    }
+    return hasFree;
 }
 
 // The frame in a table of its own: index 0 transparent, then the changed colours. Throws RejectedFile
 // when they are more than 255.
-void indexInOwnTable(ColorTable& table, const LayerBitmap& now, const LayerBitmap& before, const QRect& r,
-                     FrameIndexes& frame)
+void indexInOwnTable(ColorTable& table, const PixelClasses& classes, const ColorValue* colors,
+                     const std::vector<bool>& changed, const QRect& r, FrameIndexes& frame)
 {
-    frame.indexes.assign(std::size_t(r.width()) * r.height(), 0);
+    std::vector<int> classIndexes(changed.size(), -1);
+    for (std::size_t c = 0; c < changed.size(); ++c) {
+        if (!changed[c]) continue;
+        classIndexes[c] = table.indexOf(colors[c]);
+        if (classIndexes[c] < 0) throw RejectedFile(kTooManyColorsMessage);
+    }
     frame.transparent = 0;
-    visitPixels(now, before, r, frame.indexes, [&](ColorValue c, bool changed, std::uint8_t& index) {
-        if (!changed) return true;
-        const int i = table.indexOf(c);
-        if (i < 0) throw RejectedFile(kTooManyColorsMessage);
-        index = std::uint8_t(i);
-        return true;
-    });
+    fillIndexes(classes, r, classIndexes, frame.transparent, frame.indexes);
 }
 
 } // namespace
@@ -267,45 +325,49 @@ void indexInOwnTable(ColorTable& table, const LayerBitmap& now, const LayerBitma
 QByteArray SpinAnimationGif(const Document& doc, int scale)
 {
     const int n = doc.spinCount();
-    std::vector<LayerBitmap> views(n);
+    const PixelClasses classes = classifyPixels(doc);
+    const std::size_t count = classes.looks.size();
+    std::vector<ColorValue> colors(n * count); // of class c at phase p: colors[p * count + c]
     for (int phase = 0; phase < n; ++phase)
-        ComposeSpinView(doc, phase, views[phase]);
+        for (std::size_t c = 0; c < count; ++c)
+            colors[phase * count + c] = colorAt(doc, classes.looks[c], phase);
+    const auto changedIn = [&](int phase) {
+        std::vector<bool> changed(count);
+        for (std::size_t c = 0; c < count; ++c)
+            changed[c] = colors[phase * count + c] != colors[(phase - 1) * count + c];
+        return changed;
+    };
 
     // The screen's table: the colours of frame 0, then as many of the colours the later frames bring
     // as fit, so that those frames can do without tables of their own.
     ColorTable screen(0);
-    std::vector<std::uint8_t> indexes(kPixelCount);
-    for (int y = 0; y < kPictureHeight; ++y) {
-        const std::uint32_t* row = views[0].scanLine(y);
-        for (int x = 0; x < kPictureWidth; ++x) {
-            const int index = screen.indexOf(row[x] & kWhite);
-            if (index < 0) throw RejectedFile(kTooManyColorsMessage);
-            indexes[y * kPictureWidth + x] = std::uint8_t(index);
-        }
+    std::vector<int> firstIndexes(count);
+    for (std::size_t c = 0; c < count; ++c) {
+        firstIndexes[c] = screen.indexOf(colors[c]);
+        if (firstIndexes[c] < 0) throw RejectedFile(kTooManyColorsMessage);
     }
-    for (int phase = 1; phase < n; ++phase)
-        for (int y = 0; y < kPictureHeight; ++y) {
-            const std::uint32_t* now = views[phase].scanLine(y);
-            const std::uint32_t* before = views[phase - 1].scanLine(y);
-            for (int x = 0; x < kPictureWidth; ++x)
-                if (((now[x] ^ before[x]) & kWhite) != 0) screen.indexOf(now[x] & kWhite);
-        }
+    for (int phase = 1; phase < n; ++phase) {
+        const std::vector<bool> changed = changedIn(phase);
+        for (std::size_t c = 0; c < count; ++c)
+            if (changed[c]) screen.indexOf(colors[phase * count + c]);
+    }
 
     GifWriter gif;
     gif.screen(kPictureWidth * scale, kPictureHeight * scale, screen.map());
-    gif.frame(QRect(0, 0, kPictureWidth, kPictureHeight), scale, indexes, {}, NO_TRANSPARENT_COLOR);
     FrameIndexes frame;
+    fillIndexes(classes, QRect(0, 0, kPictureWidth, kPictureHeight), firstIndexes, 0, frame.indexes);
+    gif.frame(QRect(0, 0, kPictureWidth, kPictureHeight), scale, frame.indexes, {}, NO_TRANSPARENT_COLOR);
     for (int phase = 1; phase < n; ++phase) {
-        const LayerBitmap& current = views[phase];
-        const LayerBitmap& previous = views[phase - 1];
         // A frame that changes nothing is one transparent pixel.
-        const QRect changed = changedRect(current, previous);
+        const std::vector<bool> changedClasses = changedIn(phase);
+        const QRect changed = changedRect(classes, changedClasses);
         const QRect r = changed.isEmpty() ? QRect(0, 0, 1, 1) : changed;
-        if (indexInScreenTable(screen, current, previous, r, frame)) {
+        const ColorValue* frameColors = colors.data() + phase * count;
+        if (indexInScreenTable(screen, classes, frameColors, changedClasses, r, frame)) {
             gif.frame(r, scale, frame.indexes, {}, frame.transparent);
         } else {
             ColorTable own(1);
-            indexInOwnTable(own, current, previous, r, frame);
+            indexInOwnTable(own, classes, frameColors, changedClasses, r, frame);
             gif.frame(r, scale, frame.indexes, own.map(), frame.transparent);
         }
     }
