@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 #if defined(__SSE2__)
@@ -39,6 +40,7 @@ void bitPlanes(const std::uint8_t* px, int first, std::uint64_t plane[5], std::u
     std::uint64_t a = 0, p[5] = {0, 0, 0, 0, 0};
 #if defined(__SSE2__)
     const __m128i bias = _mm_set1_epi8(char(first));
+#pragma GCC unroll 4
     for (int chunk = 0; chunk < 4; ++chunk) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 16 * chunk));
         const __m128i spin = _mm_cmpeq_epi8(_mm_max_epu8(v, bias), v);
@@ -90,11 +92,12 @@ void DecodeSpinPixels(Document& doc, const std::uint8_t* pixels, Feedback& feedb
     // Colour k of a spin pixel is (index - first), five bits. First, word by word, the spin area and
     // two halves of every colour's mask: high[h] holds the spin pixels whose bits 3 and 4 spell h,
     // low[l] the pixels whose bits 0 to 2 spell l. Buffer order: y = 199 down to 0, x = 0 to 319.
-    std::vector<std::uint64_t> halves(12 * kWords);
+    // Every word of the halves is written before it is read, so they are not cleared first.
+    const auto halves = std::make_unique_for_overwrite<std::uint64_t[]>(12 * kWords);
     std::uint64_t* high[4];
     std::uint64_t* low[8];
-    for (int h = 0; h < 4; ++h) high[h] = halves.data() + h * kWords;
-    for (int l = 0; l < 8; ++l) low[l] = halves.data() + (4 + l) * kWords;
+    for (int h = 0; h < 4; ++h) high[h] = halves.get() + h * kWords;
+    for (int l = 0; l < 8; ++l) low[l] = halves.get() + (4 + l) * kWords;
     for (int j = 0; j < kPictureHeight; ++j) {
         const int y = kPictureHeight - 1 - j;
         for (int wx = 0; wx < MaskBitmap::kWordsPerRow; ++wx) {
