@@ -103,8 +103,8 @@ void DecodeSpinPixels(Document& doc, const std::uint8_t* pixels, Feedback& feedb
     // Colour k of a spin pixel is (index - first), five bits. Strip by strip of rows, first word by
     // word the spin area and two halves of every colour's mask: high[h] holds the spin pixels whose
     // bits 3 and 4 spell h, low[l] the pixels whose bits 0 to 2 spell l. Then each colour's words of
-    // the strip as high[k / 8] & low[k % 8]. A strip's halves stay in the nearest cache; the colour
-    // masks, each written in one run a strip, are not written word by word side by side.
+    // the strip as high[k / 8] & low[k % 8], one contiguous run a colour. A strip's halves fit in the
+    // nearest cache, which whole-picture halves do not.
     // Buffer order: y = 199 down to 0, x = 0 to 319.
     constexpr int kStripRows = 20;
     constexpr int kStripWords = kStripRows * MaskBitmap::kWordsPerRow;

@@ -199,7 +199,7 @@ BitmapFile readStandardFile(const QByteArray& bytes)
     const auto* base = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     for (int i = 0; i < file.paletteEntries; ++i) file.palette[i] = colorFromFile(base + 54 + 4 * i);
     const std::uint8_t* pix = base + file.paletteBytesEnd;
-    // Row by row onto the end of the buffer, which is then never cleared before it is written.
+    // Row by row onto the end of the buffer, so that it is not cleared before it is written.
     file.pixels.clear();
     file.pixels.reserve(kPixelCount);
     for (int j = 0; j < kPictureHeight; ++j) {
