@@ -39,6 +39,7 @@ void bitPlanes(const std::uint8_t* px, int first, std::uint64_t plane[5], std::u
     std::uint64_t a = 0, p[5] = {0, 0, 0, 0, 0};
 #if defined(__SSE2__)
     const __m128i bias = _mm_set1_epi8(char(first));
+#pragma GCC unroll 4
     for (int chunk = 0; chunk < 4; ++chunk) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 16 * chunk));
         const __m128i spin = _mm_cmpeq_epi8(_mm_max_epu8(v, bias), v);
@@ -63,17 +64,28 @@ void bitPlanes(const std::uint8_t* px, int first, std::uint64_t plane[5], std::u
     for (int b = 0; b < 5; ++b) plane[b] = p[b];
 }
 
-// out := a & b over the whole picture.
-void andLayers(const std::uint64_t* a, const std::uint64_t* b, std::uint64_t* out)
+// out := a & b, count words (an even number).
+void andWords(const std::uint64_t* a, const std::uint64_t* b, std::uint64_t* out, int count)
 {
 #if defined(__SSE2__)
-    static_assert(MaskBitmap::kWordCount % 2 == 0);
     auto at = [](const std::uint64_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    for (int w = 0; w < MaskBitmap::kWordCount; w += 2)
+    for (int w = 0; w < count; w += 2)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w), _mm_and_si128(at(a + w), at(b + w)));
 #else
-    for (int w = 0; w < MaskBitmap::kWordCount; ++w) out[w] = a[w] & b[w];
+    for (int w = 0; w < count; ++w) out[w] = a[w] & b[w];
 #endif
+}
+
+// A black picture-sized image shared by the preview frames of freshly loaded pictures: a frame gets
+// pixels of its own (the image is copied on write) only when something draws on it.
+const QImage& blackPicture()
+{
+    static const QImage black = [] {
+        LayerBitmap frame;
+        frame.fill(kBlack);
+        return frame.image();
+    }();
+    return black;
 }
 
 }  // namespace
@@ -85,34 +97,42 @@ void DecodeSpinPixels(Document& doc, const std::uint8_t* pixels, Feedback& feedb
     progress.start();
     const int n = doc.SpinColorCount;
     const int first = 256 - n;
-    constexpr int kWords = MaskBitmap::kWordCount;
     std::uint64_t* area = doc.SpinAreaLayer->words();
-    // Colour k of a spin pixel is (index - first), five bits. First, word by word, the spin area and
-    // two halves of every colour's mask: high[h] holds the spin pixels whose bits 3 and 4 spell h,
-    // low[l] the pixels whose bits 0 to 2 spell l. Buffer order: y = 199 down to 0, x = 0 to 319.
-    std::vector<std::uint64_t> halves(12 * kWords);
-    std::uint64_t* high[4];
-    std::uint64_t* low[8];
-    for (int h = 0; h < 4; ++h) high[h] = halves.data() + h * kWords;
-    for (int l = 0; l < 8; ++l) low[l] = halves.data() + (4 + l) * kWords;
-    for (int j = 0; j < kPictureHeight; ++j) {
-        const int y = kPictureHeight - 1 - j;
-        for (int wx = 0; wx < MaskBitmap::kWordsPerRow; ++wx) {
-            const int w = y * MaskBitmap::kWordsPerRow + wx;
-            std::uint64_t p[5], spin;
-            bitPlanes(pixels + j * kPictureWidth + 64 * wx, first, p, &spin);
-            area[w] = spin;
-            const std::uint64_t bits3[2] = {spin & ~p[3], spin & p[3]};
+    std::uint64_t* layers[kMaxSpinColors];
+    for (int k = 0; k < n; ++k) layers[k] = doc.SpinColorLayers[k]->words();
+    // Colour k of a spin pixel is (index - first), five bits. Strip by strip of rows, first word by
+    // word the spin area and two halves of every colour's mask: high[h] holds the spin pixels whose
+    // bits 3 and 4 spell h, low[l] the pixels whose bits 0 to 2 spell l. Then each colour's words of
+    // the strip as high[k / 8] & low[k % 8], one contiguous run a colour. A strip's halves fit in the
+    // nearest cache, which whole-picture halves do not.
+    // Buffer order: y = 199 down to 0, x = 0 to 319.
+    constexpr int kStripRows = 20;
+    constexpr int kStripWords = kStripRows * MaskBitmap::kWordsPerRow;
+    static_assert(kPictureHeight % kStripRows == 0 && kStripWords % 2 == 0);
+    std::uint64_t high[4][kStripWords];
+    std::uint64_t low[8][kStripWords];
+    for (int j0 = 0; j0 < kPictureHeight; j0 += kStripRows) {
+        // The strip's rows are y = top to top + kStripRows - 1: its words are contiguous from base.
+        const int top = kPictureHeight - j0 - kStripRows;
+        const int base = top * MaskBitmap::kWordsPerRow;
+        for (int j = j0; j < j0 + kStripRows; ++j) {
+            const int y = kPictureHeight - 1 - j;
+            for (int wx = 0; wx < MaskBitmap::kWordsPerRow; ++wx) {
+                const int w = y * MaskBitmap::kWordsPerRow + wx - base;
+                std::uint64_t p[5], spin;
+                bitPlanes(pixels + j * kPictureWidth + 64 * wx, first, p, &spin);
+                area[base + w] = spin;
+                const std::uint64_t bits3[2] = {spin & ~p[3], spin & p[3]};
 #pragma GCC unroll 4
-            for (int h = 0; h < 4; ++h) high[h][w] = bits3[h & 1] & (h & 2 ? p[4] : ~p[4]);
-            const std::uint64_t bits01[4] = {~p[0] & ~p[1], p[0] & ~p[1], ~p[0] & p[1], p[0] & p[1]};
+                for (int h = 0; h < 4; ++h) high[h][w] = bits3[h & 1] & (h & 2 ? p[4] : ~p[4]);
+                const std::uint64_t bits01[4] = {~p[0] & ~p[1], p[0] & ~p[1], ~p[0] & p[1], p[0] & p[1]};
 #pragma GCC unroll 8
-            for (int l = 0; l < 8; ++l) low[l][w] = bits01[l & 3] & (l & 4 ? p[2] : ~p[2]);
+                for (int l = 0; l < 8; ++l) low[l][w] = bits01[l & 3] & (l & 4 ? p[2] : ~p[2]);
+            }
+            progress.set((j * kPictureWidth + kPictureWidth - 1) * 100 / kPixelCount);
         }
-        progress.set((j * kPictureWidth + kPictureWidth - 1) * 100 / kPixelCount);
+        for (int k = 0; k < n; ++k) andWords(high[k >> 3], low[k & 7], layers[k] + base, kStripWords);
     }
-    // Then each colour layer in one pass.
-    for (int k = 0; k < n; ++k) andLayers(high[k >> 3], low[k & 7], doc.SpinColorLayers[k]->words());
     progress.finish();
 }
 
@@ -141,7 +161,7 @@ void AdoptPicture(Document& doc, BitmapFile file, Feedback& feedback)
         else doc.SpinColorLayers[k].reset();
     }
     if (!doc.SpinFrames[0]) doc.SpinFrames[0] = std::make_unique<LayerBitmap>();
-    doc.SpinFrames[0]->fill(kBlack);
+    doc.SpinFrames[0]->image() = blackPicture();
     for (int f = 1; f < kMaxSpinColors; ++f) doc.SpinFrames[f].reset();
     doc.SpinFrameCount = 1;
     doc.SpinPhase = 0;

@@ -199,11 +199,13 @@ BitmapFile readStandardFile(const QByteArray& bytes)
     const auto* base = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     for (int i = 0; i < file.paletteEntries; ++i) file.palette[i] = colorFromFile(base + 54 + 4 * i);
     const std::uint8_t* pix = base + file.paletteBytesEnd;
-    file.pixels.resize(kPixelCount);
+    // Row by row onto the end of the buffer, so that it is not cleared before it is written.
+    file.pixels.clear();
+    file.pixels.reserve(kPixelCount);
     for (int j = 0; j < kPictureHeight; ++j) {
         // Of a 320x400 file keep file rows 1, 3, ..., 399: picture rows 0, 2, ..., 398 from the top.
-        const int fileRow = file.sourceHeight == 400 ? 2 * j + 1 : j;
-        std::memcpy(file.pixels.data() + j * kPictureWidth, pix + fileRow * kPictureWidth, kPictureWidth);
+        const std::uint8_t* row = pix + (file.sourceHeight == 400 ? 2 * j + 1 : j) * kPictureWidth;
+        file.pixels.insert(file.pixels.end(), row, row + kPictureWidth);
     }
     return file;
 }

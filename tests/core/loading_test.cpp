@@ -231,3 +231,22 @@ TEST_F(Loading, AThousandLoadsLeaveOneDocumentsRastersAlive)
     EXPECT_EQ(RasterCounts::liveMasks(), masksBefore);
     EXPECT_EQ(RasterCounts::liveLayers(), layersBefore);
 }
+
+TEST_F(Loading, PreviewFramesOfLoadedPicturesAreBlackAndDrawnOnApart)
+{
+    const QString path =
+        put(QStringLiteral("a.bmp"), makeSpinBmp(8, 200, [](int x, int y) { return spinPattern(8, x, y); }));
+    Document other;
+    LoadPicture(doc, path, quiet);
+    LoadPicture(other, path, quiet);
+    LayerBitmap black;
+    black.fill(kBlack);
+    doc.SpinFrames[0]->setPixel(3, 4, kWhite);
+    doc.SpinFrames[0]->scanLine(199)[319] = 0xFF123456u;
+    EXPECT_EQ(doc.SpinFrames[0]->pixel(3, 4), kWhite);
+    EXPECT_TRUE(*other.SpinFrames[0] == black);
+    LoadPicture(doc, path, quiet);
+    EXPECT_TRUE(*doc.SpinFrames[0] == black) << "a load clears what was drawn on the frame";
+    LoadPicture(other, path, quiet);
+    EXPECT_TRUE(*other.SpinFrames[0] == black);
+}
