@@ -107,7 +107,11 @@ public:
     {
         ColorMapObject map = colorMap(colors);
         check(EGifPutScreenDesc(gif_, width, height, 8, 0, &map));
-        // The application extension that makes viewers repeat the frames for ever.
+    }
+
+    // The application extension that makes viewers repeat the frames for ever.
+    void loopForever()
+    {
         static const GifByteType kLoopName[] = "NETSCAPE2.0";
         static const GifByteType kLoopForever[] = {1, 0, 0};
         check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE));
@@ -354,6 +358,7 @@ QByteArray SpinAnimationGif(const Document& doc, int scale)
 
     GifWriter gif;
     gif.screen(kPictureWidth * scale, kPictureHeight * scale, screen.map());
+    if (n > 1) gif.loopForever();
     FrameIndexes frame;
     fillIndexes(classes, QRect(0, 0, kPictureWidth, kPictureHeight), firstIndexes, 0, frame.indexes);
     gif.frame(QRect(0, 0, kPictureWidth, kPictureHeight), scale, frame.indexes, {}, NO_TRANSPARENT_COLOR);

@@ -18,6 +18,7 @@ constexpr int kGifFrameDelay = 12; // hundredths of a second: the spin timer's 1
 // own; the unchanged pixels inside it are transparent and the frame below stays (no disposal).
 // Throws RejectedFile when a frame shows more than 256 colours (a picture whose own colours fill the
 // palette, spinning colours it does not hold).
+// A single frame has no loop block: there is nothing to repeat.
 QByteArray SpinAnimationGif(const Document& doc, int scale);
 
 // Writes that GIF to path, beside it first and renamed over it when complete. All or nothing: throws

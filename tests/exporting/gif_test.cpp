@@ -1,8 +1,11 @@
 #include "document/errors.h"
 #include "export_fixture.h"
 #include "exporting/animation_gif.h"
+#include "exporting/frame_images.h"
 
 #include <gtest/gtest.h>
+
+#include <QStandardPaths>
 
 using namespace rv;
 using namespace rv::test;
@@ -65,7 +68,8 @@ TEST_P(GifFrames, PillowDecodesEveryViewFrameOnceAround)
     if (!decodeWithPillow(gifPath, gif, missing)) GTEST_SKIP() << "GIF not decoded: " << missing.toStdString();
     ASSERT_EQ(gif.frames, c.n);
     EXPECT_EQ(QSize(gif.width, gif.height), QSize(320 * c.scale, 200 * c.scale));
-    EXPECT_EQ(gif.loop, QJsonValue(0)) << "loops forever";
+    // A single frame has nothing to repeat: no loop block.
+    EXPECT_EQ(gif.loop, c.n > 1 ? QJsonValue(0) : QJsonValue()) << "loops forever";
     EXPECT_EQ(gif.durations, std::vector<int>(c.n, 120));
     for (int p = 0; p < c.n; ++p)
         EXPECT_EQ(firstDifference(gif.images[p], doc, p, c.scale), QString()) << "frame " << p;
@@ -81,6 +85,35 @@ TEST_P(GifFrames, PillowDecodesEveryViewFrameOnceAround)
         EXPECT_EQ(gif.boxes[p], spin) << "frame " << p;
 }
 
+// No larger than ImageMagick's optimised GIF of the same frames (each later frame reduced to the
+// rectangle that changed, unchanged pixels transparent), but for giflib's compression: it clears its
+// code table one code before the table is full, where ImageMagick uses that last code too, so a frame
+// that fills the table can come out a few bytes longer. Those bytes are allowed, nothing more.
+using GifSize = GifFrames;
+
+TEST_P(GifSize, NoLargerThanImageMagicksOptimisedGif)
+{
+    const GifCase& c = GetParam();
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty()) GTEST_SKIP() << "needs ImageMagick's convert";
+    Document doc = loadDocument(put(QStringLiteral("spin.bmp"), spinPicture(c.n, c.area, c.ordinaryColors)));
+    c.edit(doc);
+    QStringList args{QStringLiteral("-delay"), QString::number(kGifFrameDelay), QStringLiteral("-loop"),
+                     QStringLiteral("0")};
+    for (int p = 0; p < c.n; ++p)
+        args << put(SpinFrameFileName(p), SpinFramePng(doc, p));
+    if (c.scale != 1) args << QStringLiteral("-scale") << QStringLiteral("%1%").arg(c.scale * 100);
+    const QString theirs = dir.filePath(QStringLiteral("theirs.gif"));
+    args << QStringLiteral("-layers") << QStringLiteral("Optimize") << theirs;
+    const ProcessRun run = runProgram(convert, args, QProcessEnvironment::systemEnvironment());
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    const qsizetype ours = SpinAnimationGif(doc, c.scale).size();
+    const qsizetype imageMagicks = readFile(theirs).size();
+    EXPECT_LE(ours, imageMagicks + imageMagicks / 1000);
+    std::printf("%-28s ours %8lld  ImageMagick %8lld\n", c.name, (long long)ours, (long long)imageMagicks);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SpinAreas, GifFrames,
     ::testing::Values(GifCase{"N1OnePixel", 1, onePixel}, GifCase{"N8OnePixel", 8, onePixel},
@@ -88,9 +121,19 @@ INSTANTIATE_TEST_SUITE_P(
                       GifCase{"N8Corner", 8, corner}, GifCase{"N32Corner", 32, corner},
                       GifCase{"N1Whole", 1, wholePicture}, GifCase{"N8Whole", 8, wholePicture},
                       GifCase{"N32Whole", 32, wholePicture}, GifCase{"N8CornerDoubled", 8, corner, 2},
+                      GifCase{"N32OnePixelDoubled", 32, onePixel, 2},
                       GifCase{"N8UncolouredAndOverlapping", 8, wholePicture, 1, uncolourAndOverlap},
                       GifCase{"N8DiscInAFewColours", 8, disc, 1, [](Document&) {}, 16}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// One frame (no loop block), large frames that clear the LZW table many times, frames of a few pixels.
+INSTANTIATE_TEST_SUITE_P(SpinAreas, GifSize,
+                         ::testing::Values(GifCase{"N1Whole", 1, wholePicture}, GifCase{"N32Whole", 32, wholePicture},
+                                           GifCase{"N8Corner", 8, corner}, GifCase{"N8CornerDoubled", 8, corner, 2},
+                                           GifCase{"N32OnePixelDoubled", 32, onePixel, 2},
+                                           GifCase{"N8UncolouredAndOverlapping", 8, wholePicture, 1,
+                                                   uncolourAndOverlap}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using GifExport = TempFilesTest;
 
