@@ -80,7 +80,10 @@ private:
     std::map<std::tuple<int, int, int, int>, QPixmap> drawnPixmaps_;
 };
 
-QIcon make(Drawing draw) { return QIcon(new GlyphEngine(std::move(draw))); }
+QIcon make(Drawing draw)
+{
+    return QIcon(new GlyphEngine(std::move(draw)));
+}
 
 }  // namespace
 
