@@ -1,4 +1,5 @@
 #include "support/ui_fixture.h"
+#include "ui/deferred_icons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -151,4 +152,24 @@ TEST_F(StartUp, ButtonGlyphsShowTheirStateGreyedWhenDisabled)
     // Checked, the play button shows a different glyph (the stop square).
     EXPECT_NE(form1->PlayB->icon().pixmap(QSize(18, 18), 1.0, QIcon::Normal, QIcon::On).toImage(),
               form1->PlayB->icon().pixmap(QSize(18, 18), 1.0, QIcon::Normal, QIcon::Off).toImage());
+}
+
+TEST(DeferredIconStyle, OverflowArrowsLookAsTheDesktopStyleDrawsThem)
+{
+    const rv::ui::DeferredIconStyle style(QApplication::style());
+    for (const QStyle::StandardPixmap arrow :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QIcon deferred = style.standardIcon(arrow);
+        const QIcon own = QApplication::style()->standardIcon(arrow);
+        ASSERT_FALSE(own.isNull());
+        EXPECT_EQ(deferred.availableSizes(), own.availableSizes()) << arrow;
+        for (const QSize size : {QSize(8, 8), QSize(16, 16), QSize(40, 40)}) {
+            EXPECT_EQ(deferred.actualSize(size), own.actualSize(size)) << arrow;
+            for (const qreal ratio : {1.0, 2.0}) {
+                const QPixmap a = deferred.pixmap(size, ratio), b = own.pixmap(size, ratio);
+                EXPECT_EQ(a.devicePixelRatio(), b.devicePixelRatio()) << arrow;
+                EXPECT_EQ(a.toImage(), b.toImage()) << arrow << " " << size.width() << " at " << ratio;
+            }
+        }
+    }
 }
