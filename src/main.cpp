@@ -2,6 +2,7 @@
 // dialogs when they are first needed), and the event loop.
 #include "cli/command_line.h"
 #include "rotavue_main.h"
+#include "ui/deferred_icons.h"
 #include "ui/first_paint.h"
 #include "ui/glyphs.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     QApplication app(argc, argv);
+    QApplication::setStyle(new rv::ui::DeferredIconStyle(QApplication::style()));
     QApplication::setApplicationName(QStringLiteral("Rotavue"));
     QApplication::setWindowIcon(QIcon(rv::ui::glyphs::appIcon(32, app.devicePixelRatio())));
     // The installed desktop entry: the desktop shows its name and icon for the window.

@@ -244,9 +244,9 @@ void TForm1::buildBottomPanel()
     BLabel->move(56, 40);
     ELabel = new QLabel(QStringLiteral("E"), BottomPanel);
     ELabel->move(72, 40);
+    // Sized where they are first shown: measuring them here would load the bold font at start-up.
     for (QLabel* l : {BLabel, ELabel}) {
         l->setFont(bold);
-        l->adjustSize();
         l->hide();
     }
     SizeList = new QListWidget(BottomPanel);

@@ -43,6 +43,7 @@ void TForm1::DrawPalettes()
     BLabel->move(stripMarkLeft(doc.SpinColorCount, doc.BeginIndex), kMarkTop);
     ELabel->move(stripMarkLeft(doc.SpinColorCount, doc.EndIndex), kMarkTop);
     ELabel->setText(doc.BeginIndex == doc.EndIndex ? QStringLiteral("X") : QStringLiteral("E"));
+    BLabel->adjustSize();
     ELabel->adjustSize();
 }
 

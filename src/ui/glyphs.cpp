@@ -1,10 +1,18 @@
 #include "ui/glyphs.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QtMath>
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <tuple>
+#include <utility>
 
 namespace rv::ui::glyphs {
 
@@ -12,28 +20,69 @@ namespace {
 
 const QColor kNavy(0, 0, 128);
 
-// A glyph is drawn in 18x18 units, once at 18x18 pixels and once at twice that for screens with
-// two device pixels to a unit, so that neither is a scaled copy of the other.
-constexpr qreal kRatios[] = {1, 2};
+using Drawing = std::function<void(QPainter&)>;
 
-QPixmap drawn(qreal ratio, const std::function<void(QPainter&)>& draw)
-{
-    QPixmap pm(qCeil(18 * ratio), qCeil(18 * ratio));
-    pm.setDevicePixelRatio(ratio);
-    pm.fill(Qt::transparent);
+// A glyph is drawn in 18x18 units, afresh for each size and device pixel ratio a screen asks for,
+// so that a glyph on a screen with two device pixels to a unit is not a scaled copy. Each one is
+// drawn when it is first asked for and kept.
+class GlyphEngine : public QIconEngine {
+public:
+    // on: the checked glyph (off when empty); disabled: the greyed glyph (the style greys the
+    // normal one when empty).
+    explicit GlyphEngine(Drawing off, Drawing on = {}, Drawing disabled = {})
+        : off_(std::move(off)), on_(std::move(on)), disabled_(std::move(disabled))
     {
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        draw(p);
     }
-    return pm;
-}
 
-QIcon make(const std::function<void(QPainter&)>& draw)
+    QIconEngine* clone() const override { return new GlyphEngine(*this); }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device()->devicePixelRatio();
+        QPixmap pm = pixmap(rect.size() * ratio, mode, state);
+        pm.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, pm);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const auto key = std::make_tuple(size.width(), size.height(), int(mode), int(state));
+        if (const auto kept = drawnPixmaps_.find(key); kept != drawnPixmaps_.end()) return kept->second;
+        return drawnPixmaps_[key] = draw(size, mode, state);
+    }
+
+private:
+    QPixmap draw(const QSize& size, QIcon::Mode mode, QIcon::State state) const
+    {
+        const qreal ratio = std::min(size.width(), size.height()) / 18.0;
+        if (mode == QIcon::Disabled && disabled_) return drawn(ratio, disabled_);
+        const QPixmap normal = drawn(ratio, state == QIcon::On && on_ ? on_ : off_);
+        if (mode == QIcon::Normal || mode == QIcon::Active) return normal;
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, normal, &option);
+    }
+
+    static QPixmap drawn(qreal ratio, const Drawing& draw)
+    {
+        QPixmap pm(qCeil(18 * ratio), qCeil(18 * ratio));
+        pm.fill(Qt::transparent);
+        {
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.scale(ratio, ratio);
+            draw(p);
+        }
+        return pm;
+    }
+
+    Drawing off_, on_, disabled_;
+    std::map<std::tuple<int, int, int, int>, QPixmap> drawnPixmaps_;
+};
+
+QIcon make(Drawing draw)
 {
-    QIcon icon;
-    for (const qreal ratio : kRatios) icon.addPixmap(drawn(ratio, draw));
-    return icon;
+    return QIcon(new GlyphEngine(std::move(draw)));
 }
 
 }  // namespace
@@ -96,15 +145,7 @@ QIcon play()
         p.setRenderHint(QPainter::Antialiasing, false);
         p.fillRect(QRect(4, 4, 10, 10), kNavy);
     };
-    QIcon icon;
-    for (const qreal ratio : kRatios) {
-        icon.addPixmap(drawn(ratio, triangle), QIcon::Normal, QIcon::Off);
-        icon.addPixmap(drawn(ratio, square), QIcon::Normal, QIcon::On);
-        const QPixmap disabled = drawn(ratio, grey);
-        icon.addPixmap(disabled, QIcon::Disabled, QIcon::Off);
-        icon.addPixmap(disabled, QIcon::Disabled, QIcon::On);
-    }
-    return icon;
+    return QIcon(new GlyphEngine(triangle, square, grey));
 }
 
 QIcon refresh()

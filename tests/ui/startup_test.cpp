@@ -1,4 +1,5 @@
 #include "support/ui_fixture.h"
+#include "ui/deferred_icons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,4 +116,60 @@ TEST_F(StartUp, AfterClosingNoHandlerTouchesTheReleasedDocument)
     form1->PageControl1Change();
     EXPECT_FALSE(doc().PictureChanged);
     EXPECT_TRUE(form1->viewRaster() == view);
+}
+
+TEST_F(StartUp, ButtonGlyphsShowTheirStateGreyedWhenDisabled)
+{
+    // Colourless: every pixel's red, green and blue within a few steps of each other.
+    const auto greyOnly = [](const QImage& image) {
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < argb.height(); ++y)
+            for (int x = 0; x < argb.width(); ++x) {
+                const QRgb p = argb.pixel(x, y);
+                if (std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)}) > 4)
+                    return false;
+            }
+        return true;
+    };
+    struct Case {
+        const char* name;
+        const QIcon icon;
+        QIcon::State state;
+    };
+    const Case cases[] = {
+        {"zoom out", form1->ZoutB->icon(), QIcon::Off},
+        {"play", form1->PlayB->icon(), QIcon::Off},
+        {"stop", form1->PlayB->icon(), QIcon::On},
+        {"line gradate", form1->CB[0]->icon(), QIcon::Off},
+    };
+    for (const Case& c : cases) {
+        const QImage normal = c.icon.pixmap(QSize(18, 18), 1.0, QIcon::Normal, c.state).toImage();
+        const QImage disabled = c.icon.pixmap(QSize(18, 18), 1.0, QIcon::Disabled, c.state).toImage();
+        EXPECT_FALSE(greyOnly(normal)) << c.name;
+        EXPECT_TRUE(greyOnly(disabled)) << c.name;
+        EXPECT_NE(disabled, normal) << c.name;
+    }
+    // Checked, the play button shows a different glyph (the stop square).
+    EXPECT_NE(form1->PlayB->icon().pixmap(QSize(18, 18), 1.0, QIcon::Normal, QIcon::On).toImage(),
+              form1->PlayB->icon().pixmap(QSize(18, 18), 1.0, QIcon::Normal, QIcon::Off).toImage());
+}
+
+TEST(DeferredIconStyle, OverflowArrowsLookAsTheDesktopStyleDrawsThem)
+{
+    const rv::ui::DeferredIconStyle style(QApplication::style());
+    for (const QStyle::StandardPixmap arrow :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QIcon deferred = style.standardIcon(arrow);
+        const QIcon own = QApplication::style()->standardIcon(arrow);
+        ASSERT_FALSE(own.isNull());
+        EXPECT_EQ(deferred.availableSizes(), own.availableSizes()) << arrow;
+        for (const QSize size : {QSize(8, 8), QSize(16, 16), QSize(40, 40)}) {
+            EXPECT_EQ(deferred.actualSize(size), own.actualSize(size)) << arrow;
+            for (const qreal ratio : {1.0, 2.0}) {
+                const QPixmap a = deferred.pixmap(size, ratio), b = own.pixmap(size, ratio);
+                EXPECT_EQ(a.devicePixelRatio(), b.devicePixelRatio()) << arrow;
+                EXPECT_EQ(a.toImage(), b.toImage()) << arrow << " " << size.width() << " at " << ratio;
+            }
+        }
+    }
 }
