@@ -121,9 +121,9 @@ void TForm1::buildMenus()
     Save1->setEnabled(false);
     SaveAs1->setEnabled(false);
     OpenRecent1->menuAction()->setData(QStringLiteral("|Open one of the last files opened or saved."));
-    for (QAction* a : {Open1, OpenRecent1->menuAction(), Save1, SaveAs1, Exit1, About1})
-        connect(a, &QAction::hovered, this, [this, a] { StatusPanel2->setText(ui::longHint(a->data().toString())); });
     buildImportAction();
+    for (QAction* a : {Open1, OpenRecent1->menuAction(), Import1, Save1, SaveAs1, ExportAnimation1, Exit1, About1})
+        connect(a, &QAction::hovered, this, [this, a] { StatusPanel2->setText(ui::longHint(a->data().toString())); });
 }
 
 void TForm1::buildToolPanel()

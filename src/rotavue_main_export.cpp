@@ -17,8 +17,6 @@ void TForm1::buildExportAction()
     ExportAnimation1->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
     ExportAnimation1->setData(QStringLiteral("|Export one cycle of the spinning colors as an animated GIF."));
     ExportAnimation1->setEnabled(false);
-    connect(ExportAnimation1, &QAction::hovered, this,
-            [this] { StatusPanel2->setText(ui::longHint(ExportAnimation1->data().toString())); });
     connect(ExportAnimation1, &QAction::triggered, this, &TForm1::ExportAnimation1Click);
 }
 
@@ -27,8 +25,9 @@ void TForm1::ExportAnimation1Click()
     if (!doc.loaded() || doc.Spinning) return;
     const int scale = dialogs->exportScale(this);
     if (scale == 0) return;
-    // The dialog starts with the last GIF exported, else the picture's name as a GIF beside it.
-    const QFileInfo picture(doc.FileName);
+    // The dialog starts with the last GIF exported, else the picture's name as a GIF beside it (beside
+    // the source of a picture imported and not saved).
+    const QFileInfo picture(doc.sourcePath());
     const QString start = !exportDialogFileName.isEmpty() ? exportDialogFileName
                                                           : picture.absolutePath() + QLatin1Char('/') +
                                                                 picture.completeBaseName() + QStringLiteral(".gif");

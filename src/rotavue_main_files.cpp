@@ -20,9 +20,7 @@ namespace {
 QString dialogStart(const QString& remembered, const Document& doc)
 {
     if (!remembered.isEmpty()) return remembered;
-    const QString folder = !doc.loaded()   ? storedLastFolder()
-                           : doc.hasFile() ? QFileInfo(doc.FileName).absolutePath()
-                                           : QFileInfo(doc.ImportedFrom).absolutePath();
+    const QString folder = doc.loaded() ? QFileInfo(doc.sourcePath()).absolutePath() : storedLastFolder();
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/');
 }
 

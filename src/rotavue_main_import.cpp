@@ -2,7 +2,6 @@
 #include "rotavue_main.h"
 
 #include "importing/import_picture.h"
-#include "ui/controls.h"
 
 #include <QAction>
 #include <QMenu>
@@ -17,8 +16,6 @@ void TForm1::buildImportAction()
     Import1->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
     Import1->setData(
         QStringLiteral("|Import any picture: scaled to 320x200 with room in its palette for the spin colors."));
-    connect(Import1, &QAction::hovered, this,
-            [this] { StatusPanel2->setText(ui::longHint(Import1->data().toString())); });
     connect(Import1, &QAction::triggered, this, &TForm1::Import1Click);
 }
 

@@ -80,6 +80,8 @@ struct Document {
     bool loaded() const { return !FileName.isEmpty() || !ImportedFrom.isEmpty(); }
     // False for an imported picture until it is saved: a save must ask for a name.
     bool hasFile() const { return !FileName.isEmpty(); }
+    // The file the picture came from: its own, or the source of an imported picture not yet saved.
+    const QString& sourcePath() const { return hasFile() ? FileName : ImportedFrom; }
     int spinCount() const { return SpinColorCount; }
     ColorValue spinColor(int k) const { return PaletteTable[k]; }
     ColorValue paletteEntry(int i) const { return PaletteTable[kMaxSpinColors + i]; }

@@ -116,6 +116,17 @@ TEST_F(Import, SaveAsksForANameAndNeverWritesBesideTheSource)
     EXPECT_TRUE(dialogs->shown.empty());
 }
 
+TEST_F(Import, ExportOfAnUnsavedImportStartsBesideItsSource)
+{
+    answerImport();
+    form1->Import1Click();
+    ASSERT_FALSE(doc().hasFile());
+    dialogs->exportScaleAnswers = {1};
+    form1->ExportAnimation1Click();
+    ASSERT_EQ(dialogs->exportStarts.size(), 1);
+    EXPECT_EQ(dialogs->exportStarts.front(), dir.filePath(QStringLiteral("sunset.gif")));
+}
+
 TEST_F(Import, UnsavedChangesAskTheQuestionOfOpenFirst)
 {
     const QString picture = plainPicture(QStringLiteral("Picture.bmp"));
