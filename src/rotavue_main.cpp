@@ -67,7 +67,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<
     restoreWindowGeometry();
     updateRecentMenu();
     setAcceptDrops(true);
-    // Once the window is on the screen and what its first paint queued has run.
+    // A recent file noted at start-up is written once the window is on the screen, after what its
+    // first paint queued.
     ui::afterFirstPaint(this, [this] { QTimer::singleShot(0, this, [this] { storeNotedRecentFile(); }); });
 }
 

@@ -148,8 +148,8 @@ void AdoptPicture(Document& doc, BitmapFile file, Feedback& feedback)
         if (k < n) freshMask(doc.SpinColorLayers[k]);
         else doc.SpinColorLayers[k].reset();
     }
-    // Blackened in place: the frame keeps its own pixels, which the window rebuilds at once, so
-    // no second picture-sized image is held beside it.
+    // Blackened in place: the frame keeps pixels of its own, and no second picture-sized image is
+    // kept beside it to share.
     if (!doc.SpinFrames[0]) doc.SpinFrames[0] = std::make_unique<LayerBitmap>();
     doc.SpinFrames[0]->fill(kBlack);
     for (int f = 1; f < kMaxSpinColors; ++f) doc.SpinFrames[f].reset();
