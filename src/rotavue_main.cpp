@@ -7,6 +7,7 @@
 #include "rotavue_about.h"
 #include "rotavue_palette.h"
 #include "rotavue_text.h"
+#include "ui/first_paint.h"
 #include "ui/glyphs.h"
 #include "ui/owner_draw.h"
 
@@ -66,9 +67,16 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<
     restoreWindowGeometry();
     updateRecentMenu();
     setAcceptDrops(true);
+    // A recent file noted at start-up is written once the window is on the screen, after what its
+    // first paint queued.
+    ui::afterFirstPaint(this, [this] { QTimer::singleShot(0, this, [this] { storeNotedRecentFile(); }); });
 }
 
-TForm1::~TForm1() { qApp->removeEventFilter(this); }
+TForm1::~TForm1()
+{
+    qApp->removeEventFilter(this);
+    storeNotedRecentFile();
+}
 
 void TForm1::setDialogs(TForm2* f2, TForm3* f3, TAboutBox* about)
 {

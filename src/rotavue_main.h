@@ -258,8 +258,15 @@ private:
     void openChosenFile(const QString& path);
 
     // ---- Recent files, dropped files, window geometry (private) ----
-    // path was opened or saved: it goes first in Open Recent.
+    // path was opened or saved: it goes first in Open Recent. Noted before the window is shown (the
+    // picture named on the command line), it is written to the settings once the window has first
+    // been painted: writing the settings file waits for the disk, longer than the rest of start-up.
     void noteRecentFile(const QString& path);
+    // Writes the recent file noted before the window was shown, if any.
+    void storeNotedRecentFile();
+    // The recent files as Open Recent lists them: those stored, and the one noted but not yet written.
+    QStringList recentFiles() const;
+    QString notedRecentFile;
     void updateRecentMenu();
     void restoreWindowGeometry();
 

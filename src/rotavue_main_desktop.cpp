@@ -10,19 +10,36 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <utility>
 
 using namespace rv;
 
 void TForm1::noteRecentFile(const QString& path)
 {
-    storeRecentFile(path);
+    // One noted earlier goes to the settings first, so that the order stays that of the notes.
+    storeNotedRecentFile();
+    if (isVisible())
+        storeRecentFile(path);
+    else
+        notedRecentFile = path;
     updateRecentMenu();
+}
+
+void TForm1::storeNotedRecentFile()
+{
+    if (!notedRecentFile.isEmpty()) storeRecentFile(std::exchange(notedRecentFile, QString()));
+}
+
+QStringList TForm1::recentFiles() const
+{
+    const QStringList stored = storedRecentFiles();
+    return notedRecentFile.isEmpty() ? stored : withRecentFile(stored, QFileInfo(notedRecentFile).absoluteFilePath());
 }
 
 void TForm1::updateRecentMenu()
 {
     OpenRecent1->clear();
-    const QStringList files = storedRecentFiles();
+    const QStringList files = recentFiles();
     for (int i = 0; i < files.size(); ++i) {
         const QString& path = files.at(i);
         QString label = path;
@@ -40,6 +57,7 @@ void TForm1::OpenRecentClick(const QString& path)
 {
     if (doc.Spinning) return;
     if (!QFileInfo(path).isFile()) {
+        storeNotedRecentFile();
         forgetRecentFile(path);
         updateRecentMenu();
         dialogs->error(this,

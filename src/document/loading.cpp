@@ -76,18 +76,6 @@ void andWords(const std::uint64_t* a, const std::uint64_t* b, std::uint64_t* out
 #endif
 }
 
-// A black picture-sized image shared by the preview frames of freshly loaded pictures: a frame gets
-// pixels of its own (the image is copied on write) only when something draws on it.
-const QImage& blackPicture()
-{
-    static const QImage black = [] {
-        LayerBitmap frame;
-        frame.fill(kBlack);
-        return frame.image();
-    }();
-    return black;
-}
-
 }  // namespace
 
 void DecodeSpinPixels(Document& doc, const std::uint8_t* pixels, Feedback& feedback)
@@ -160,8 +148,10 @@ void AdoptPicture(Document& doc, BitmapFile file, Feedback& feedback)
         if (k < n) freshMask(doc.SpinColorLayers[k]);
         else doc.SpinColorLayers[k].reset();
     }
+    // Blackened in place: the frame keeps pixels of its own, and no second picture-sized image is
+    // kept beside it to share.
     if (!doc.SpinFrames[0]) doc.SpinFrames[0] = std::make_unique<LayerBitmap>();
-    doc.SpinFrames[0]->image() = blackPicture();
+    doc.SpinFrames[0]->fill(kBlack);
     for (int f = 1; f < kMaxSpinColors; ++f) doc.SpinFrames[f].reset();
     doc.SpinFrameCount = 1;
     doc.SpinPhase = 0;

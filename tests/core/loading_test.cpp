@@ -241,6 +241,9 @@ TEST_F(Loading, PreviewFramesOfLoadedPicturesAreBlackAndDrawnOnApart)
     LoadPicture(other, path, quiet);
     LayerBitmap black;
     black.fill(kBlack);
+    // Each frame holds pixels of its own: no picture-sized image is kept aside to share.
+    EXPECT_TRUE(doc.SpinFrames[0]->image().isDetached());
+    EXPECT_TRUE(other.SpinFrames[0]->image().isDetached());
     doc.SpinFrames[0]->setPixel(3, 4, kWhite);
     doc.SpinFrames[0]->scanLine(199)[319] = 0xFF123456u;
     EXPECT_EQ(doc.SpinFrames[0]->pixel(3, 4), kWhite);

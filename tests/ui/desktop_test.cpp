@@ -1,3 +1,4 @@
+#include "desktop/desktop_files.h"
 #include "document/errors.h"
 #include "support/ui_fixture.h"
 
@@ -179,6 +180,35 @@ TEST_F(Desktop, OpenRecentListsTheLastEightFilesOpenedOrSaved)
     EXPECT_EQ(recentMenu().size(), 7);
     EXPECT_FALSE(recentMenu().join('\n').contains(opened.at(0)));
     EXPECT_EQ(doc().FileName, opened.at(2));
+}
+
+TEST_F(Desktop, APictureNamedAtStartUpIsARecentFileOnceTheWindowIsOnTheScreen)
+{
+    const QString earlier = plainPicture(QStringLiteral("earlier.bmp"));
+    const QString named = plainPicture(QStringLiteral("named.bmp"));
+    const QString next = plainPicture(QStringLiteral("next.bmp"));
+    struct Case {
+        const char* name;
+        QString openedBeforeThePaint;
+        QStringList recent;
+    };
+    const Case cases[] = {
+        {"the named picture alone", QString(), {named, earlier}},
+        {"another opened before the first paint", next, {next, named, earlier}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(QString());
+        form1->LoadPicture(earlier);
+        start(named);
+        if (!c.openedBeforeThePaint.isEmpty()) form1->LoadPicture(c.openedBeforeThePaint);
+        // Open Recent lists it at once; the settings have it once the window has been painted.
+        EXPECT_EQ(recentMenu().front(), QStringLiteral("&1 ") + c.recent.front());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return storedRecentFiles().mid(0, c.recent.size()) == c.recent; }, 5000))
+            << storedRecentFiles().join(' ').toStdString();
+        EXPECT_EQ(recentMenu().size(), storedRecentFiles().size());
+    }
 }
 
 TEST_F(Desktop, FileDialogsStartInTheLastFolderUsed)
