@@ -3,6 +3,7 @@
 
 #include "document/color_layers.h"
 #include "rotavue_text.h"
+#include "tools/tool_table.h"
 #include "workspace/tool_modes.h"
 #include "workspace/zoom.h"
 

@@ -1,0 +1,164 @@
+// The picture tools driven as the pointer handling drives them, on a bare document: the tool that
+// ToolCode chooses gets the event, and what a stroke leaves behind is settled at its end.
+#include "support/document_fixture.h"
+#include "support/tool_context.h"
+#include "tools/tool_frame.h"
+#include "tools/tool_objects.h"
+#include "tools/tool_table.h"
+
+#include <gtest/gtest.h>
+
+using namespace rv;
+using rv::test::BareToolContext;
+
+namespace {
+
+// The window's side of a pointer event: the pointer and the button flags in the document.
+void point(Document& doc, QPoint at)
+{
+    doc.PointerX = at.x();
+    doc.PointerY = at.y();
+}
+
+void press(ToolContext& ctx, ToolFrame& tools, QPoint at, bool left = true)
+{
+    Document& doc = ctx.document();
+    point(doc, at);
+    const bool running = doc.LeftButtonDown || doc.RightButtonDown;
+    (left ? doc.LeftButtonDown : doc.RightButtonDown) = true;
+    tools.press(ctx, false, running);
+}
+
+void move(ToolContext& ctx, ToolFrame& tools, QPoint at)
+{
+    point(ctx.document(), at);
+    tools.move(ctx, false);
+}
+
+void release(ToolContext& ctx, ToolFrame& tools, QPoint at)
+{
+    Document& doc = ctx.document();
+    point(doc, at);
+    tools.release(ctx, false);
+    doc.LeftButtonDown = doc.RightButtonDown = false;
+}
+
+// Every layer of the document and the view, to compare before and after.
+struct Pixels {
+    explicit Pixels(BareToolContext& ctx) : area(*ctx.document().SpinAreaLayer), view(ctx.view())
+    {
+        for (int k = 0; k < ctx.document().SpinColorCount; ++k)
+            colors.push_back(*ctx.document().SpinColorLayers[k]);
+    }
+    bool operator==(const Pixels&) const = default;
+    MaskBitmap area;
+    std::vector<MaskBitmap> colors;
+    LayerBitmap view;
+};
+
+// A document of four spin colours, the spin area its left half in colour 3, Begin 1 and End 2.
+Document colouredDocument(std::uint32_t tool)
+{
+    Document doc = test::makeDocument(4);
+    doc.SpinAreaLayer->fillRect(QRect(0, 0, 160, 200), true);
+    doc.SpinColorLayers[3]->fillRect(QRect(0, 0, 160, 200), true);
+    doc.BeginIndex = 1;
+    doc.EndIndex = 2;
+    doc.ToolCode = tool;
+    doc.ToolSize = 8;
+    return doc;
+}
+
+} // namespace
+
+TEST(ToolFrame, AMoveWithoutAButtonChangesNothingButThePickersReadout)
+{
+    for (std::uint32_t code = 0; code <= kColorPickerTool; ++code) {
+        SCOPED_TRACE(code);
+        Document doc = colouredDocument(code);
+        BareToolContext ctx(doc);
+        ToolFrame tools;
+        const Pixels before(ctx);
+        move(ctx, tools, QPoint(150, 100));
+        EXPECT_TRUE(Pixels(ctx) == before);
+        // The view shows the spin area in SpinAreaColor, green.
+        EXPECT_EQ(ctx.hint,
+                  code == kColorPickerTool ? QStringLiteral("|R=0  G=255  B=0   Spin color number 3") : QString());
+    }
+}
+
+TEST(ToolFrame, CodesWithoutAToolAndTheHiddenFreeHandGradientDrawNothing)
+{
+    for (std::uint32_t code : {5u, 6u, 7u, 8u, 9u, kFreeHandGradientTool}) {
+        SCOPED_TRACE(code);
+        Document doc = colouredDocument(code);
+        BareToolContext ctx(doc);
+        ToolFrame tools;
+        const Pixels before(ctx);
+        press(ctx, tools, QPoint(100, 100));
+        move(ctx, tools, QPoint(170, 120));
+        release(ctx, tools, QPoint(180, 130));
+        EXPECT_TRUE(Pixels(ctx) == before);
+        EXPECT_TRUE(ctx.repainted.isNull());
+    }
+}
+
+TEST(ToolFrame, ASecondButtonDuringADragErasesTheBandAndAnchorsAgain)
+{
+    Document doc = test::makeDocument(4);
+    doc.ToolCode = kLineTool;
+    doc.ToolSize = 3;
+    BareToolContext ctx(doc);
+    ToolFrame tools;
+    const LayerBitmap clean = ctx.view();
+    press(ctx, tools, QPoint(40, 40));
+    move(ctx, tools, QPoint(120, 90));
+    ASSERT_FALSE(ctx.view() == clean); // the band shows
+
+    press(ctx, tools, QPoint(200, 150), false);
+    EXPECT_TRUE(ctx.view() == clean);
+    EXPECT_EQ(QPoint(doc.AnchorX, doc.AnchorY), QPoint(200, 150));
+    EXPECT_EQ(QPoint(doc.DragEndX, doc.DragEndY), QPoint(200, 150));
+
+    // The line runs from the new anchor, in the left button's white.
+    release(ctx, tools, QPoint(260, 150));
+    EXPECT_FALSE(doc.SpinAreaLayer->isWhite(80, 65));
+    EXPECT_TRUE(doc.SpinAreaLayer->isWhite(200, 150));
+    EXPECT_TRUE(doc.SpinAreaLayer->isWhite(230, 150));
+    EXPECT_TRUE(doc.SpinAreaLayer->isWhite(260, 150));
+}
+
+TEST(ToolFrame, ABrushStrokeIsSettledWhenAnotherToolEndsIt)
+{
+    Document doc = colouredDocument(kBrushTool);
+    BareToolContext ctx(doc);
+    ToolFrame tools;
+    press(ctx, tools, QPoint(160, 100), false);
+    // Painted across the edge of the spin area, over colour 3.
+    ASSERT_TRUE(doc.SpinColorLayers[2]->isWhite(162, 100));
+    ASSERT_TRUE(doc.SpinColorLayers[3]->isWhite(158, 100));
+
+    doc.ToolCode = kFreeHandTool; // a page chosen from the keyboard meanwhile
+    release(ctx, tools, QPoint(160, 100));
+    EXPECT_FALSE(doc.SpinColorLayers[2]->isWhite(162, 100));
+    EXPECT_TRUE(doc.SpinColorLayers[2]->isWhite(158, 100));
+    EXPECT_FALSE(doc.SpinColorLayers[3]->isWhite(158, 100));
+}
+
+TEST(ToolFrame, SpraySeededAlikeRepeatsItsDots)
+{
+    auto sprayed = [](std::uint32_t seed) {
+        Document doc = test::makeDocument(4);
+        doc.ToolCode = kSprayTool;
+        doc.ToolSize = 9;
+        BareToolContext ctx(doc);
+        ToolFrame tools;
+        dynamic_cast<SprayTool&>(tools.tool(kSprayTool)).seed(seed);
+        press(ctx, tools, QPoint(100, 100));
+        move(ctx, tools, QPoint(104, 102));
+        release(ctx, tools, QPoint(104, 102));
+        return *doc.SpinAreaLayer;
+    };
+    EXPECT_TRUE(sprayed(7) == sprayed(7));
+    EXPECT_FALSE(sprayed(7) == sprayed(8));
+}
