@@ -13,35 +13,37 @@ using rv::test::BareToolContext;
 
 namespace {
 
-// The window's side of a pointer event: the pointer and the button flags in the document.
-void point(Document& doc, QPoint at)
-{
-    doc.PointerX = at.x();
-    doc.PointerY = at.y();
-}
-
-void press(ToolContext& ctx, ToolFrame& tools, QPoint at, bool left = true)
-{
-    Document& doc = ctx.document();
-    point(doc, at);
-    const bool running = doc.LeftButtonDown || doc.RightButtonDown;
-    (left ? doc.LeftButtonDown : doc.RightButtonDown) = true;
-    tools.press(ctx, false, running);
-}
-
-void move(ToolContext& ctx, ToolFrame& tools, QPoint at)
-{
-    point(ctx.document(), at);
-    tools.move(ctx, false);
-}
-
-void release(ToolContext& ctx, ToolFrame& tools, QPoint at)
-{
-    Document& doc = ctx.document();
-    point(doc, at);
-    tools.release(ctx, false);
-    doc.LeftButtonDown = doc.RightButtonDown = false;
-}
+// A document and the tools, driven as the window's pointer handling drives them: the pointer and
+// the button flags go into the document, the event to the tools.
+struct Strokes {
+    explicit Strokes(Document d) : doc(std::move(d)) {}
+    void press(QPoint at, bool left = true)
+    {
+        point(at);
+        const bool running = doc.LeftButtonDown || doc.RightButtonDown;
+        (left ? doc.LeftButtonDown : doc.RightButtonDown) = true;
+        tools.press(ctx, false, running);
+    }
+    void move(QPoint at)
+    {
+        point(at);
+        tools.move(ctx, false);
+    }
+    void release(QPoint at)
+    {
+        point(at);
+        tools.release(ctx, false);
+        doc.LeftButtonDown = doc.RightButtonDown = false;
+    }
+    void point(QPoint at)
+    {
+        doc.PointerX = at.x();
+        doc.PointerY = at.y();
+    }
+    Document doc;
+    BareToolContext ctx{doc};
+    ToolFrame tools;
+};
 
 // Every layer of the document and the view, to compare before and after.
 struct Pixels {
@@ -75,14 +77,12 @@ TEST(ToolFrame, AMoveWithoutAButtonChangesNothingButThePickersReadout)
 {
     for (std::uint32_t code = 0; code <= kColorPickerTool; ++code) {
         SCOPED_TRACE(code);
-        Document doc = colouredDocument(code);
-        BareToolContext ctx(doc);
-        ToolFrame tools;
-        const Pixels before(ctx);
-        move(ctx, tools, QPoint(150, 100));
-        EXPECT_TRUE(Pixels(ctx) == before);
+        Strokes s(colouredDocument(code));
+        const Pixels before(s.ctx);
+        s.move(QPoint(150, 100));
+        EXPECT_TRUE(Pixels(s.ctx) == before);
         // The view shows the spin area in SpinAreaColor, green.
-        EXPECT_EQ(ctx.hint,
+        EXPECT_EQ(s.ctx.hint,
                   code == kColorPickerTool ? QStringLiteral("|R=0  G=255  B=0   Spin color number 3") : QString());
     }
 }
@@ -91,37 +91,34 @@ TEST(ToolFrame, CodesWithoutAToolAndTheHiddenFreeHandGradientDrawNothing)
 {
     for (std::uint32_t code : {5u, 6u, 7u, 8u, 9u, kFreeHandGradientTool}) {
         SCOPED_TRACE(code);
-        Document doc = colouredDocument(code);
-        BareToolContext ctx(doc);
-        ToolFrame tools;
-        const Pixels before(ctx);
-        press(ctx, tools, QPoint(100, 100));
-        move(ctx, tools, QPoint(170, 120));
-        release(ctx, tools, QPoint(180, 130));
-        EXPECT_TRUE(Pixels(ctx) == before);
-        EXPECT_TRUE(ctx.repainted.isNull());
+        Strokes s(colouredDocument(code));
+        const Pixels before(s.ctx);
+        s.press(QPoint(100, 100));
+        s.move(QPoint(170, 120));
+        s.release(QPoint(180, 130));
+        EXPECT_TRUE(Pixels(s.ctx) == before);
+        EXPECT_TRUE(s.ctx.repainted.isNull());
     }
 }
 
 TEST(ToolFrame, ASecondButtonDuringADragErasesTheBandAndAnchorsAgain)
 {
-    Document doc = test::makeDocument(4);
+    Strokes s(test::makeDocument(4));
+    Document& doc = s.doc;
     doc.ToolCode = kLineTool;
     doc.ToolSize = 3;
-    BareToolContext ctx(doc);
-    ToolFrame tools;
-    const LayerBitmap clean = ctx.view();
-    press(ctx, tools, QPoint(40, 40));
-    move(ctx, tools, QPoint(120, 90));
-    ASSERT_FALSE(ctx.view() == clean); // the band shows
+    const LayerBitmap clean = s.ctx.view();
+    s.press(QPoint(40, 40));
+    s.move(QPoint(120, 90));
+    ASSERT_FALSE(s.ctx.view() == clean); // the band shows
 
-    press(ctx, tools, QPoint(200, 150), false);
-    EXPECT_TRUE(ctx.view() == clean);
+    s.press(QPoint(200, 150), false);
+    EXPECT_TRUE(s.ctx.view() == clean);
     EXPECT_EQ(QPoint(doc.AnchorX, doc.AnchorY), QPoint(200, 150));
     EXPECT_EQ(QPoint(doc.DragEndX, doc.DragEndY), QPoint(200, 150));
 
     // The line runs from the new anchor, in the left button's white.
-    release(ctx, tools, QPoint(260, 150));
+    s.release(QPoint(260, 150));
     EXPECT_FALSE(doc.SpinAreaLayer->isWhite(80, 65));
     EXPECT_TRUE(doc.SpinAreaLayer->isWhite(200, 150));
     EXPECT_TRUE(doc.SpinAreaLayer->isWhite(230, 150));
@@ -130,16 +127,15 @@ TEST(ToolFrame, ASecondButtonDuringADragErasesTheBandAndAnchorsAgain)
 
 TEST(ToolFrame, ABrushStrokeIsSettledWhenAnotherToolEndsIt)
 {
-    Document doc = colouredDocument(kBrushTool);
-    BareToolContext ctx(doc);
-    ToolFrame tools;
-    press(ctx, tools, QPoint(160, 100), false);
+    Strokes s(colouredDocument(kBrushTool));
+    Document& doc = s.doc;
+    s.press(QPoint(160, 100), false);
     // Painted across the edge of the spin area, over colour 3.
     ASSERT_TRUE(doc.SpinColorLayers[2]->isWhite(162, 100));
     ASSERT_TRUE(doc.SpinColorLayers[3]->isWhite(158, 100));
 
     doc.ToolCode = kFreeHandTool; // a page chosen from the keyboard meanwhile
-    release(ctx, tools, QPoint(160, 100));
+    s.release(QPoint(160, 100));
     EXPECT_FALSE(doc.SpinColorLayers[2]->isWhite(162, 100));
     EXPECT_TRUE(doc.SpinColorLayers[2]->isWhite(158, 100));
     EXPECT_FALSE(doc.SpinColorLayers[3]->isWhite(158, 100));
@@ -148,16 +144,14 @@ TEST(ToolFrame, ABrushStrokeIsSettledWhenAnotherToolEndsIt)
 TEST(ToolFrame, SpraySeededAlikeRepeatsItsDots)
 {
     auto sprayed = [](std::uint32_t seed) {
-        Document doc = test::makeDocument(4);
-        doc.ToolCode = kSprayTool;
-        doc.ToolSize = 9;
-        BareToolContext ctx(doc);
-        ToolFrame tools;
-        dynamic_cast<SprayTool&>(tools.tool(kSprayTool)).seed(seed);
-        press(ctx, tools, QPoint(100, 100));
-        move(ctx, tools, QPoint(104, 102));
-        release(ctx, tools, QPoint(104, 102));
-        return *doc.SpinAreaLayer;
+        Strokes s(test::makeDocument(4));
+        s.doc.ToolCode = kSprayTool;
+        s.doc.ToolSize = 9;
+        dynamic_cast<SprayTool&>(s.tools.tool(kSprayTool)).seed(seed);
+        s.press(QPoint(100, 100));
+        s.move(QPoint(104, 102));
+        s.release(QPoint(104, 102));
+        return *s.doc.SpinAreaLayer;
     };
     EXPECT_TRUE(sprayed(7) == sprayed(7));
     EXPECT_FALSE(sprayed(7) == sprayed(8));
