@@ -85,7 +85,7 @@ void TForm1::PageControl1Change()
 void TForm1::ToolButtonClick(int page, int index)
 {
     doc.ToolIndex = std::uint32_t(index);
-    SizeList->setVisible(toolHasSize(std::uint32_t(page * 10 + index)));
+    SizeList->setVisible(toolHasSize(toolCodeFor(std::uint32_t(page), std::uint32_t(index))));
     UpdateToolState();
 }
 

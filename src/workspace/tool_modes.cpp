@@ -13,7 +13,7 @@ ToolModes deriveToolModes(std::uint32_t pageMode, std::span<const bool> down, st
     m.ToolIndex = currentToolIndex;
     for (std::size_t i = 0; i < down.size(); ++i)
         if (down[i]) m.ToolIndex = std::uint32_t(i);
-    m.ToolCode = m.PageMode * 10 + m.ToolIndex;
+    m.ToolCode = toolCodeFor(m.PageMode, m.ToolIndex);
     return m;
 }
 

@@ -28,6 +28,12 @@ constexpr int toolSizeFor(std::uint32_t pageMode, int sizeItem)
     return 2 * sizeItem + (pageMode == kSetupPageMode ? 1 : 6);
 }
 
+// The ToolCode of the page's tool button toolIndex.
+constexpr std::uint32_t toolCodeFor(std::uint32_t pageMode, std::uint32_t toolIndex)
+{
+    return pageMode * 10 + toolIndex;
+}
+
 // down[i]: the showing page's tool button i is down. The last one down gives ToolIndex; with none
 // down it keeps currentToolIndex.
 ToolModes deriveToolModes(std::uint32_t pageMode, std::span<const bool> down, std::uint32_t currentToolIndex,
