@@ -28,22 +28,22 @@ std::span<const ToolRow> toolTable()
     static const QString lineHint =
         QStringLiteral("|Left click to draw spin color line or right click to draw clear color line.");
     static const std::array<ToolRow, 11> rows{{
-        {kTextTool, "Text", false, std::nullopt, make<TextTool>, kTextToolHint},
-        {kFloodTool, "Flood", false, std::nullopt, make<FloodTool>,
+        {kTextTool, false, std::nullopt, make<TextTool>, kTextToolHint},
+        {kFloodTool, false, std::nullopt, make<FloodTool>,
          QStringLiteral("|Left click to fill area with color or right click to unfill.")},
-        {kSprayTool, "Spray", true, std::nullopt, make<SprayTool>,
+        {kSprayTool, true, std::nullopt, make<SprayTool>,
          QStringLiteral("|Left click to spray spin color or right click to spray clear color.")},
-        {kLineTool, "Line", true, DragShape::Line, makeDrag<LineTool>, lineHint},
-        {kFreeHandTool, "Free hand", true, std::nullopt, make<FreeHandTool>, lineHint},
-        {kLineGradateTool, "Line gradate", true, DragShape::Line, makeDrag<LineGradateTool>,
+        {kLineTool, true, DragShape::Line, makeDrag<LineTool>, lineHint},
+        {kFreeHandTool, true, std::nullopt, make<FreeHandTool>, lineHint},
+        {kLineGradateTool, true, DragShape::Line, makeDrag<LineGradateTool>,
          QStringLiteral("|Draw a line of graduate color.")},
-        {kFreeHandGradientTool, "Free hand gradient", true, std::nullopt, make<Tool>, QString()},
-        {kCircularGradateTool, "Circular gradate", false, DragShape::Ellipse, makeDrag<CircularGradateTool>,
+        {kFreeHandGradientTool, true, std::nullopt, make<Tool>, QString()},
+        {kCircularGradateTool, false, DragShape::Ellipse, makeDrag<CircularGradateTool>,
          QStringLiteral("|Draw a gradate color circle.")},
-        {kGradateInwardTool, "Gradate inward", false, DragShape::Ellipse, makeDrag<CircularGradateTool>, QString()},
-        {kBrushTool, "Brush", true, std::nullopt, make<BrushTool>,
+        {kGradateInwardTool, false, DragShape::Ellipse, makeDrag<CircularGradateTool>, QString()},
+        {kBrushTool, true, std::nullopt, make<BrushTool>,
          QStringLiteral("|Left click to paint \"Begin color\" in the spin area or right click to paint \"End color\"")},
-        {kColorPickerTool, "Color picker", false, std::nullopt, make<ColorPickerTool>, QString()},
+        {kColorPickerTool, false, std::nullopt, make<ColorPickerTool>, QString()},
     }};
     return rows;
 }

@@ -29,10 +29,9 @@ constexpr std::uint32_t kColorPickerTool = 15;
 
 struct ToolRow {
     std::uint32_t code;
-    const char* name;
     bool hasSize;                  // the tool-size list shows
     std::optional<DragShape> drag; // the rubber band of a drag tool
-    std::unique_ptr<Tool> (*make)(const ToolRow&);
+    std::unique_ptr<Tool> (*make)(const ToolRow&); // the tool object the pointer frame keeps
     QString hint; // the picture's hint while the tool is chosen
 };
 
