@@ -1,60 +1,82 @@
 // Per-event costs of the picture tools: what one pointer move or one flood costs, so that strokes
 // follow the pointer at every zoom.
-#include "rotavue_main.h"
-#include "support/fixtures.h"
+#include "support/document_fixture.h"
+#include "support/tool_context.h"
 #include "tools/flood_fill.h"
+#include "tools/tool_frame.h"
+#include "tools/tool_table.h"
 
-#include <QListWidget>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace rv;
 
 namespace {
 
-// A main window with a plain picture loaded and a setup tool chosen at size 9.
-std::unique_ptr<TForm1> windowWithTool(int tool)
+// A document with a setup tool chosen at size 9 and some spin area under the strokes, so that the
+// view has both kinds of pixels to recompose.
+Document documentWithTool(std::uint32_t tool)
 {
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("plain.bmp"));
-    test::BmpLayout picture;
-    picture.palette = test::testPalette();
-    test::writeFile(path, test::makeBmp(picture));
-    auto form = std::make_unique<TForm1>();
-    form->FormCreate(path);
-    form->SB[tool]->click();
-    form->SizeList->setCurrentRow(4);
-    // Some spin area under the strokes, so that the view has both kinds of pixels to recompose.
-    form->document().SpinAreaLayer->fillRect(QRect(80, 40, 100, 80), true);
-    form->RedrawView(0, 0, 320, 200);
-    return form;
+    Document doc = test::makeDocument(16);
+    doc.ToolCode = tool;
+    doc.ToolSize = 9;
+    doc.SpinAreaLayer->fillRect(QRect(80, 40, 100, 80), true);
+    return doc;
 }
+
+// A left-button stroke through the tools, as the picture's pointer handling drives it.
+struct Stroke {
+    Stroke(ToolContext& ctx, ToolFrame& tools, QPoint at) : ctx(ctx), tools(tools)
+    {
+        pointTo(at);
+        ctx.document().LeftButtonDown = true;
+        tools.press(ctx, false, false);
+    }
+    ~Stroke()
+    {
+        tools.release(ctx, false);
+        ctx.document().LeftButtonDown = false;
+    }
+    void moveTo(QPoint at)
+    {
+        pointTo(at);
+        tools.move(ctx, false);
+    }
+    void pointTo(QPoint at)
+    {
+        ctx.document().PointerX = at.x();
+        ctx.document().PointerY = at.y();
+    }
+    ToolContext& ctx;
+    ToolFrame& tools;
+};
 
 // One move of the Line rubber band: the old band's rectangle recomposed, the new band inverted.
 void BM_RubberBandMove(benchmark::State& state)
 {
-    auto form = windowWithTool(3);
-    form->ShowImageMouseDown(Qt::LeftButton, false, 60, 50);
+    Document doc = documentWithTool(kLineTool);
+    test::BareToolContext ctx(doc);
+    ToolFrame tools;
+    Stroke stroke(ctx, tools, QPoint(60, 50));
     int i = 0;
     for (auto _ : state) {
         const int d = (i++ & 7);
-        form->ShowImageMouseMove(false, 200 + d, 150 - d);
+        stroke.moveTo(QPoint(200 + d, 150 - d));
     }
-    form->ShowImageMouseUp(Qt::LeftButton, false, 200, 150);
 }
 BENCHMARK(BM_RubberBandMove)->Unit(benchmark::kMicrosecond);
 
 // One move of a Free hand stroke at size 9: a segment of about 10 pixels into the layer and the view.
 void BM_FreeHandSegment(benchmark::State& state)
 {
-    auto form = windowWithTool(4);
-    form->ShowImageMouseDown(Qt::LeftButton, false, 60, 100);
+    Document doc = documentWithTool(kFreeHandTool);
+    test::BareToolContext ctx(doc);
+    ToolFrame tools;
+    Stroke stroke(ctx, tools, QPoint(60, 100));
     int i = 0;
     for (auto _ : state) {
         const int step = i++ % 40;
-        form->ShowImageMouseMove(false, 60 + 5 * step, 100 + ((step & 1) ? 8 : -8));
+        stroke.moveTo(QPoint(60 + 5 * step, 100 + ((step & 1) ? 8 : -8)));
     }
-    form->ShowImageMouseUp(Qt::LeftButton, false, 60, 100);
 }
 BENCHMARK(BM_FreeHandSegment)->Unit(benchmark::kMicrosecond);
 

@@ -7,7 +7,7 @@
 #include "document/errors.h"
 #include "document/feedback.h"
 #include "document/view.h"
-#include "tools/coloring_brush.h"
+#include "tools/tool_frame.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 
@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <array>
 #include <memory>
-#include <random>
 #include <vector>
 
 class QAction;
@@ -181,7 +180,7 @@ public:
     // The message boxes and dialogs in use (the Text input window asks its font through them).
     rv::ui::Dialogs& dialogProvider() { return *dialogs; }
     // Restarts the spray's pseudo-random dots from seed, so that a recorded session replays exactly.
-    void seedSprayRandom(std::uint32_t seed) { sprayRandom.seed(seed); }
+    void seedSprayRandom(std::uint32_t seed);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -221,28 +220,16 @@ private:
     // ---- Pointer handling, spin-area tools, text tool (private) ----
     // Installs, on first use, the picture's filter for double clicks and for dragging pending text.
     void setUpPictureEvents();
-    void pressTool();
-    void moveTool(bool shift);
-    void releaseTool(bool shift);
-    void moveRubberBand(bool shift);
-    void setDragEnd(bool shift);
+    // Maps the control's pixel (x, y) to the picture pixel (PointerX, PointerY).
+    void setPointer(int x, int y);
     void startText();
     void closeTextInput();
     QObject* pictureEvents = nullptr;
-    QPoint freeHandPoint;  // the current point of a Free hand stroke
-    std::mt19937 sprayRandom{std::random_device{}()};
+    // The tools' context: the document, the view and this window's picture control and palette strip.
+    class ToolWindow;
+    rv::ToolFrame tools;
 
-    // ---- Palette strip and colouring tools (private) ----
-    // Called by the pointer handling with the pointer already mapped and the button flags set:
-    // press for ToolCode 14; move with a button held for 14; release for 10, 12, 13 (DragEnd set),
-    // 14 and 15.
-    void ColoringPress();
-    void ColoringMove();
-    void ColoringRelease();
-    // At the end of every stroke, whatever tool ends it: the colour the brush was painting is
-    // clipped to the spin area and taken from the other colours.
-    void settleBrushStroke();
-    rv::BrushStroke brushStroke; // the brush stroke in progress
+    // ---- Palette strip (private) ----
     QImage paletteStrip;         // PaletteImage's picture
     QImage pictureGrid;          // BMPPalette's picture
 

@@ -1,12 +1,6 @@
-// The palette strip with the Begin/End selection, and the colouring tools' side of the pointer
-// handling: the pointer frame calls ColoringPress / ColoringMove for the brush and ColoringRelease
-// for every colouring tool, settles what a brush stroke painted at every release, then redraws the
-// whole view itself.
+// The palette strip with the Begin/End selection.
 #include "rotavue_main.h"
 
-#include "tools/coloring_brush.h"
-#include "tools/coloring_gradients.h"
-#include "tools/coloring_picker.h"
 #include "workspace/palette_strip.h"
 
 #include <QLabel>
@@ -55,42 +49,4 @@ void TForm1::PaletteImageMouseUp(Qt::MouseButton button, int x, int)
     if (button == Qt::LeftButton) doc.BeginIndex = index;
     else if (button == Qt::RightButton) doc.EndIndex = index;
     DrawPalettes();
-}
-
-void TForm1::ColoringPress()
-{
-    if (doc.ToolCode != 14) return;
-    BrushPress(doc, view, brushStroke);
-    ShowImage->update();
-}
-
-void TForm1::ColoringMove()
-{
-    if (doc.ToolCode != 14) return;
-    BrushMove(doc, view, brushStroke);
-    ShowImage->update();
-}
-
-void TForm1::settleBrushStroke()
-{
-    // A page chosen from the keyboard can take the brush away before the release: the tool at the
-    // end of a stroke need not be the brush.
-    SettleBrushStroke(doc, brushStroke);
-}
-
-void TForm1::ColoringRelease()
-{
-    switch (doc.ToolCode) {
-    case 10: LineGradate(doc, *this); break;
-    case 12:
-    case 13: CircularGradate(doc, *this); break;
-    case 14: settleBrushStroke(); break;
-    case 15:
-        if (const int picked = PickSpinColor(doc); picked >= 0) {
-            setShowImageHint(QStringLiteral("|Color index %1 has been picked.").arg(picked));
-            DrawPalettes();
-        }
-        break;
-    default: break;
-    }
 }

@@ -3,6 +3,7 @@
 
 #include "document/color_layers.h"
 #include "rotavue_text.h"
+#include "tools/tool_table.h"
 #include "workspace/tool_modes.h"
 #include "workspace/zoom.h"
 
@@ -84,7 +85,7 @@ void TForm1::PageControl1Change()
 void TForm1::ToolButtonClick(int page, int index)
 {
     doc.ToolIndex = std::uint32_t(index);
-    SizeList->setVisible(toolHasSize(std::uint32_t(page * 10 + index)));
+    SizeList->setVisible(toolHasSize(toolCodeFor(std::uint32_t(page), std::uint32_t(index))));
     UpdateToolState();
 }
 

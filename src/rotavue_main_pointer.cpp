@@ -1,142 +1,76 @@
-// Pointer handling on the picture: the mapping to picture pixels, the button flags of a stroke, the
-// status position, the rubber band of the drag tools and the dispatch to the tools by ToolCode.
+// Pointer handling on the picture: the mapping to picture pixels, the button flags of a stroke and
+// the status position; the tool that ToolCode chooses does the rest through the window's context.
 #include "rotavue_main.h"
 
-#include "tools/color_readout.h"
 #include "tools/picture_mapping.h"
-#include "tools/rubber_band.h"
-#include "tools/spin_area_tools.h"
+#include "tools/tool_objects.h"
+#include "tools/tool_table.h"
 
 #include <QLabel>
 
 using namespace rv;
 
-namespace {
-QPoint pointerOf(const Document& doc) { return {doc.PointerX, doc.PointerY}; }
-}  // namespace
+class TForm1::ToolWindow final : public ToolContext {
+public:
+    explicit ToolWindow(TForm1& form) : form_(form) {}
+    Document& document() override { return form_.doc; }
+    LayerBitmap& view() override { return form_.view; }
+    Feedback& feedback() override { return form_; }
+    void redrawView(const QRect& r) override { form_.RedrawView(r.x(), r.y(), r.width(), r.height()); }
+    void repaint(const QRect& r) override { form_.ShowImage->updateImageRect(r); }
+    void setPictureHint(const QString& hint) override { form_.setShowImageHint(hint); }
+    void paletteChanged() override { form_.DrawPalettes(); }
+    void startText() override { form_.startText(); }
 
-void TForm1::ShowImageMouseDown(Qt::MouseButton button, bool, int x, int y)
+private:
+    TForm1& form_;
+};
+
+void TForm1::setPointer(int x, int y)
+{
+    const QPoint p = mapToPicture(QPoint(x, y), ShowImage->width(), ShowImage->height());
+    doc.PointerX = p.x();
+    doc.PointerY = p.y();
+}
+
+void TForm1::ShowImageMouseDown(Qt::MouseButton button, bool shift, int x, int y)
 {
     if (!doc.loaded()) return;
     setUpPictureEvents();
     doc.PictureChanged = true;
     if (doc.Spinning) return;
-    const QPoint p = mapToPicture(QPoint(x, y), ShowImage->width(), ShowImage->height());
-    doc.PointerX = p.x();
-    doc.PointerY = p.y();
+    setPointer(x, y);
     const bool strokeRunning = doc.LeftButtonDown || doc.RightButtonDown;
     if (button == Qt::RightButton) doc.RightButtonDown = true;
     else if (button == Qt::LeftButton) doc.LeftButtonDown = true;
     else return;  // the middle button draws nothing
-    // A second button pressed during a drag starts the band afresh: the old one goes first.
-    if (strokeRunning && dragShape(doc.ToolCode)) {
-        const QRect old = bandRect(doc);
-        RedrawView(old.x(), old.y(), old.width(), old.height());
-    }
-    pressTool();
+    ToolWindow context(*this);
+    tools.press(context, shift, strokeRunning);
 }
 
 void TForm1::ShowImageMouseMove(bool shift, int x, int y)
 {
     if (!doc.loaded() || doc.Spinning) return;
-    const QPoint p = mapToPicture(QPoint(x, y), ShowImage->width(), ShowImage->height());
-    doc.PointerX = p.x();
-    doc.PointerY = p.y();
-    StatusPanel1->setText(QStringLiteral("X=%1 Y=%2").arg(p.x()).arg(p.y()));
-    moveTool(shift);
+    setPointer(x, y);
+    StatusPanel1->setText(QStringLiteral("X=%1 Y=%2").arg(doc.PointerX).arg(doc.PointerY));
+    ToolWindow context(*this);
+    tools.move(context, shift);
 }
 
 void TForm1::ShowImageMouseUp(Qt::MouseButton, bool shift, int x, int y)
 {
     if (!doc.loaded() || doc.Spinning) return;
-    const QPoint p = mapToPicture(QPoint(x, y), ShowImage->width(), ShowImage->height());
-    doc.PointerX = p.x();
-    doc.PointerY = p.y();
+    setPointer(x, y);
     if (!doc.LeftButtonDown && !doc.RightButtonDown) return;
-    releaseTool(shift);
-    settleBrushStroke();  // a brush stroke that lost its tool before the release
+    ToolWindow context(*this);
+    tools.release(context, shift);
     // The first release ends the stroke, whichever button it is.
     doc.LeftButtonDown = false;
     doc.RightButtonDown = false;
     RedrawView(0, 0, 320, 200);
 }
 
-void TForm1::pressTool()
+void TForm1::seedSprayRandom(std::uint32_t seed)
 {
-    const QPoint p = pointerOf(doc);
-    if (dragShape(doc.ToolCode)) {
-        doc.AnchorX = doc.DragEndX = p.x();
-        doc.AnchorY = doc.DragEndY = p.y();
-        return;
-    }
-    switch (doc.ToolCode) {
-    case 2: ShowImage->updateImageRect(SprayDots(doc, view, p, sprayRandom)); break;
-    case 4:
-        ShowImage->updateImageRect(FreeHandDot(doc, view, p));
-        freeHandPoint = p;
-        break;
-    case 14: ColoringPress(); break;
-    default: break;
-    }
-}
-
-void TForm1::moveTool(bool shift)
-{
-    const QPoint p = pointerOf(doc);
-    // The readout follows the pointer with or without a button; the other tools draw only in a stroke.
-    if (doc.ToolCode == 15) {
-        setShowImageHint(ColorReadout(doc, view, p.x(), p.y()));
-        return;
-    }
-    if (!doc.LeftButtonDown && !doc.RightButtonDown) return;
-    if (dragShape(doc.ToolCode)) {
-        moveRubberBand(shift);
-        return;
-    }
-    switch (doc.ToolCode) {
-    case 2: ShowImage->updateImageRect(SprayDots(doc, view, p, sprayRandom)); break;
-    case 4:
-        ShowImage->updateImageRect(FreeHandSegment(doc, view, freeHandPoint, p));
-        freeHandPoint = p;
-        break;
-    case 14: ColoringMove(); break;
-    default: break;
-    }
-}
-
-void TForm1::releaseTool(bool shift)
-{
-    switch (doc.ToolCode) {
-    case 0: startText(); break;
-    case 1: FloodSpinArea(doc); break;
-    case 3:
-        setDragEnd(shift);
-        DrawSpinAreaLine(doc);
-        break;
-    case 10:
-    case 12:
-    case 13:
-        setDragEnd(shift);
-        ColoringRelease();
-        break;
-    case 14:
-    case 15: ColoringRelease(); break;
-    default: break;
-    }
-}
-
-void TForm1::moveRubberBand(bool shift)
-{
-    const QRect old = bandRect(doc);
-    RedrawView(old.x(), old.y(), old.width(), old.height());
-    setDragEnd(shift);
-    ShowImage->updateImageRect(DrawRubberBand(doc, *dragShape(doc.ToolCode), view));
-}
-
-void TForm1::setDragEnd(bool shift)
-{
-    const QPoint p = pointerOf(doc);
-    const QPoint end = shift ? ConstrainEnd(*dragShape(doc.ToolCode), QPoint(doc.AnchorX, doc.AnchorY), p) : p;
-    doc.DragEndX = end.x();
-    doc.DragEndY = end.y();
+    dynamic_cast<SprayTool&>(tools.tool(kSprayTool)).seed(seed);
 }

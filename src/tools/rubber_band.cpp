@@ -8,17 +8,6 @@
 
 namespace rv {
 
-std::optional<DragShape> dragShape(std::uint32_t toolCode)
-{
-    switch (toolCode) {
-    case 3:
-    case 10: return DragShape::Line;
-    case 12:
-    case 13: return DragShape::Ellipse;
-    default: return std::nullopt;
-    }
-}
-
 QRect bandRect(const Document& doc)
 {
     const int s = doc.ToolSize;

@@ -6,12 +6,8 @@
 #include "tools/picture_mapping.h"
 
 #include <QRect>
-#include <optional>
 
 namespace rv {
-
-// Line for Line (3) and Line gradate (10), ellipse for Circular gradate (12) and Gradate inward (13).
-std::optional<DragShape> dragShape(std::uint32_t toolCode);
 
 // The rectangle spanned by the anchor and DragEnd, widened by ToolSize on every side: it holds the
 // band, so recomposing it erases the band.

@@ -10,8 +10,8 @@
 
 namespace rv {
 
-// The picture's hint while a text is pending, and the Text tool's own hint; the picture-hint table
-// of the tool modes gives these for the Text tool too.
+// The picture's hint while a text is pending, and the Text tool's own hint; the tool table's
+// picture hints give these for the Text tool too.
 inline const QString kTextPlacementHint = QStringLiteral("|Click on image to set text position.");
 inline const QString kTextToolHint = QStringLiteral("|Left click to write text with spin color or right click for clear color.");
 

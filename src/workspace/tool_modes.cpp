@@ -1,7 +1,5 @@
 #include "workspace/tool_modes.h"
 
-#include "workspace/text_tool.h"
-
 #include <array>
 
 namespace rv {
@@ -15,34 +13,8 @@ ToolModes deriveToolModes(std::uint32_t pageMode, std::span<const bool> down, st
     m.ToolIndex = currentToolIndex;
     for (std::size_t i = 0; i < down.size(); ++i)
         if (down[i]) m.ToolIndex = std::uint32_t(i);
-    m.ToolCode = m.PageMode * 10 + m.ToolIndex;
+    m.ToolCode = toolCodeFor(m.PageMode, m.ToolIndex);
     return m;
-}
-
-bool toolHasSize(std::uint32_t toolCode)
-{
-    switch (toolCode) {
-    case 2: case 3: case 4: case 10: case 11: case 14: return true;
-    default: return false;
-    }
-}
-
-QString pictureHint(std::uint32_t toolCode, bool textPending)
-{
-    if (textPending) return kTextPlacementHint;
-    switch (toolCode) {
-    case 0: return kTextToolHint;
-    case 1: return QStringLiteral("|Left click to fill area with color or right click to unfill.");
-    case 2: return QStringLiteral("|Left click to spray spin color or right click to spray clear color.");
-    case 3:
-    case 4: return QStringLiteral("|Left click to draw spin color line or right click to draw clear color line.");
-    case 10: return QStringLiteral("|Draw a line of graduate color.");
-    case 12: return QStringLiteral("|Draw a gradate color circle.");
-    case 14:
-        return QStringLiteral(
-            "|Left click to paint \"Begin color\" in the spin area or right click to paint \"End color\"");
-    default: return QString();
-    }
 }
 
 QString playHint(std::uint32_t pageMode)

@@ -28,17 +28,17 @@ constexpr int toolSizeFor(std::uint32_t pageMode, int sizeItem)
     return 2 * sizeItem + (pageMode == kSetupPageMode ? 1 : 6);
 }
 
+// The ToolCode of the page's tool button toolIndex.
+constexpr std::uint32_t toolCodeFor(std::uint32_t pageMode, std::uint32_t toolIndex)
+{
+    return pageMode * 10 + toolIndex;
+}
+
 // down[i]: the showing page's tool button i is down. The last one down gives ToolIndex; with none
 // down it keeps currentToolIndex.
 ToolModes deriveToolModes(std::uint32_t pageMode, std::span<const bool> down, std::uint32_t currentToolIndex,
                           int sizeItem);
 
-// Whether the tool-size list shows for a tool: Spray, Line, Free hand, Line gradate, Free hand
-// gradient and Brush have a size.
-bool toolHasSize(std::uint32_t toolCode);
-
-// The picture's hint for a tool, or the text tool's placing hint while text is pending.
-QString pictureHint(std::uint32_t toolCode, bool textPending);
 // PlayB's hint: spinning is only possible on the colouring page.
 QString playHint(std::uint32_t pageMode);
 // The hints of the Begin and End swatches and of the palette strip on the colouring page.

@@ -1,0 +1,62 @@
+// A picture tool as the pointer frame drives it: press, move and release at a picture pixel, and
+// the narrow context through which it reaches the document, the view and the few requests it makes
+// of the window.
+#pragma once
+
+#include "document/document.h"
+#include "document/feedback.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+namespace rv {
+
+// What a tool may reach. The main window implements it over its controls; tests and benchmarks
+// implement it over a bare document.
+class ToolContext {
+public:
+    virtual ~ToolContext() = default;
+    virtual Document& document() = 0;
+    // The 320x200 view the picture control shows.
+    virtual LayerBitmap& view() = 0;
+    // Caption and progress of long operations (the gradients).
+    virtual Feedback& feedback() = 0;
+    // Recomposes a picture rectangle of the view from the document and shows it.
+    virtual void redrawView(const QRect& r) = 0;
+    // Shows a picture rectangle of the view that a tool drew into.
+    virtual void repaint(const QRect& r) = 0;
+    // The picture's hint; its long part shows in the status bar.
+    virtual void setPictureHint(const QString& hint) = 0;
+    // BeginIndex or EndIndex changed: the palette strip and the swatches follow.
+    virtual void paletteChanged() = 0;
+    // Starts placing a text, or goes on with the text already pending.
+    virtual void startText() = 0;
+};
+
+// One pointer event at a picture pixel. The document holds the same pixel in PointerX, PointerY
+// and the stroke's buttons in LeftButtonDown, RightButtonDown (set at a press, cleared at the end
+// of the stroke); a tool that tells the buttons apart tests the left one first.
+struct ToolEvent {
+    QPoint at;
+    bool shift = false;
+    bool joinsStroke = false; // a press of a second button while the stroke of the first runs on
+};
+
+// A tool does nothing unless it overrides a step. One object of each tool lives as long as the
+// pointer frame, so a stroke's state (the brush's unsettled colour) outlives a change of tool.
+class Tool {
+public:
+    virtual ~Tool() = default;
+    virtual void press(ToolContext&, const ToolEvent&) {}
+    // Every move over the picture, with or without a button.
+    virtual void hover(ToolContext&, const ToolEvent&) {}
+    // A move with a button of the stroke held.
+    virtual void move(ToolContext&, const ToolEvent&) {}
+    virtual void release(ToolContext&, const ToolEvent&) {}
+    // The end of every stroke, whichever tool is chosen by then: the tool at the release need not
+    // be the one at the press (a page chosen from the keyboard changes it).
+    virtual void endStroke(ToolContext&) {}
+};
+
+} // namespace rv

@@ -1,0 +1,158 @@
+// The picture tools driven as the pointer handling drives them, on a bare document: the tool that
+// ToolCode chooses gets the event, and what a stroke leaves behind is settled at its end.
+#include "support/document_fixture.h"
+#include "support/tool_context.h"
+#include "tools/tool_frame.h"
+#include "tools/tool_objects.h"
+#include "tools/tool_table.h"
+
+#include <gtest/gtest.h>
+
+using namespace rv;
+using rv::test::BareToolContext;
+
+namespace {
+
+// A document and the tools, driven as the window's pointer handling drives them: the pointer and
+// the button flags go into the document, the event to the tools.
+struct Strokes {
+    explicit Strokes(Document d) : doc(std::move(d)) {}
+    void press(QPoint at, bool left = true)
+    {
+        point(at);
+        const bool running = doc.LeftButtonDown || doc.RightButtonDown;
+        (left ? doc.LeftButtonDown : doc.RightButtonDown) = true;
+        tools.press(ctx, false, running);
+    }
+    void move(QPoint at)
+    {
+        point(at);
+        tools.move(ctx, false);
+    }
+    void release(QPoint at)
+    {
+        point(at);
+        tools.release(ctx, false);
+        doc.LeftButtonDown = doc.RightButtonDown = false;
+    }
+    void point(QPoint at)
+    {
+        doc.PointerX = at.x();
+        doc.PointerY = at.y();
+    }
+    Document doc;
+    BareToolContext ctx{doc};
+    ToolFrame tools;
+};
+
+// Every layer of the document and the view, to compare before and after.
+struct Pixels {
+    explicit Pixels(BareToolContext& ctx) : area(*ctx.document().SpinAreaLayer), view(ctx.view())
+    {
+        for (int k = 0; k < ctx.document().SpinColorCount; ++k)
+            colors.push_back(*ctx.document().SpinColorLayers[k]);
+    }
+    bool operator==(const Pixels&) const = default;
+    MaskBitmap area;
+    std::vector<MaskBitmap> colors;
+    LayerBitmap view;
+};
+
+// A document of four spin colours, the spin area its left half in colour 3, Begin 1 and End 2.
+Document colouredDocument(std::uint32_t tool)
+{
+    Document doc = test::makeDocument(4);
+    doc.SpinAreaLayer->fillRect(QRect(0, 0, 160, 200), true);
+    doc.SpinColorLayers[3]->fillRect(QRect(0, 0, 160, 200), true);
+    doc.BeginIndex = 1;
+    doc.EndIndex = 2;
+    doc.ToolCode = tool;
+    doc.ToolSize = 8;
+    return doc;
+}
+
+} // namespace
+
+TEST(ToolFrame, AMoveWithoutAButtonChangesNothingButThePickersReadout)
+{
+    for (std::uint32_t code = 0; code <= kColorPickerTool; ++code) {
+        SCOPED_TRACE(code);
+        Strokes s(colouredDocument(code));
+        const Pixels before(s.ctx);
+        s.move(QPoint(150, 100));
+        EXPECT_TRUE(Pixels(s.ctx) == before);
+        // The view shows the spin area in SpinAreaColor, green.
+        EXPECT_EQ(s.ctx.hint,
+                  code == kColorPickerTool ? QStringLiteral("|R=0  G=255  B=0   Spin color number 3") : QString());
+    }
+}
+
+TEST(ToolFrame, CodesWithoutAToolAndTheHiddenFreeHandGradientDrawNothing)
+{
+    for (std::uint32_t code : {5u, 6u, 7u, 8u, 9u, kFreeHandGradientTool}) {
+        SCOPED_TRACE(code);
+        Strokes s(colouredDocument(code));
+        const Pixels before(s.ctx);
+        s.press(QPoint(100, 100));
+        s.move(QPoint(170, 120));
+        s.release(QPoint(180, 130));
+        EXPECT_TRUE(Pixels(s.ctx) == before);
+        EXPECT_TRUE(s.ctx.repainted.isNull());
+    }
+}
+
+TEST(ToolFrame, ASecondButtonDuringADragErasesTheBandAndAnchorsAgain)
+{
+    Strokes s(test::makeDocument(4));
+    Document& doc = s.doc;
+    doc.ToolCode = kLineTool;
+    doc.ToolSize = 3;
+    const LayerBitmap clean = s.ctx.view();
+    s.press(QPoint(40, 40));
+    s.move(QPoint(120, 90));
+    ASSERT_FALSE(s.ctx.view() == clean); // the band shows
+
+    s.press(QPoint(200, 150), false);
+    EXPECT_TRUE(s.ctx.view() == clean);
+    EXPECT_EQ(QPoint(doc.AnchorX, doc.AnchorY), QPoint(200, 150));
+    EXPECT_EQ(QPoint(doc.DragEndX, doc.DragEndY), QPoint(200, 150));
+
+    // The line runs from the new anchor, in the left button's white.
+    s.release(QPoint(260, 150));
+    EXPECT_FALSE(doc.SpinAreaLayer->isWhite(80, 65));
+    EXPECT_TRUE(doc.SpinAreaLayer->isWhite(200, 150));
+    EXPECT_TRUE(doc.SpinAreaLayer->isWhite(230, 150));
+    EXPECT_TRUE(doc.SpinAreaLayer->isWhite(260, 150));
+}
+
+TEST(ToolFrame, ABrushStrokeIsSettledWhenAnotherToolEndsIt)
+{
+    Strokes s(colouredDocument(kBrushTool));
+    Document& doc = s.doc;
+    s.press(QPoint(160, 100), false);
+    // Painted across the edge of the spin area, over colour 3.
+    ASSERT_TRUE(doc.SpinColorLayers[2]->isWhite(162, 100));
+    ASSERT_TRUE(doc.SpinColorLayers[3]->isWhite(158, 100));
+
+    doc.ToolCode = kFreeHandTool; // a page chosen from the keyboard meanwhile
+    s.release(QPoint(160, 100));
+    EXPECT_FALSE(doc.SpinColorLayers[2]->isWhite(162, 100));
+    EXPECT_TRUE(doc.SpinColorLayers[2]->isWhite(158, 100));
+    EXPECT_FALSE(doc.SpinColorLayers[3]->isWhite(158, 100));
+}
+
+TEST(ToolFrame, SpraySeededAlikeRepeatsItsDots)
+{
+    auto sprayed = [](std::uint32_t seed) {
+        Strokes s(test::makeDocument(4));
+        s.doc.ToolCode = kSprayTool;
+        s.doc.ToolSize = 9;
+        dynamic_cast<SprayTool&>(s.tools.tool(kSprayTool)).seed(seed);
+        s.press(QPoint(100, 100));
+        s.move(QPoint(104, 102));
+        s.release(QPoint(104, 102));
+        return *s.doc.SpinAreaLayer;
+    };
+    EXPECT_TRUE(sprayed(7) == sprayed(7));
+    EXPECT_FALSE(sprayed(7) == sprayed(8));
+}
