@@ -1,9 +1,9 @@
 #include "document/color_layers.h"
+#include "raster/paint_band.h"
+#include "raster/shapes.h"
 #include "tools/coloring_brush.h"
 #include "tools/coloring_gradients.h"
 #include "tools/coloring_picker.h"
-#include "tools/paint_band.h"
-#include "tools/shapes.h"
 
 #include <QPainter>
 #include <cmath>

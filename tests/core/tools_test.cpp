@@ -1,9 +1,9 @@
+#include "raster/flood_fill.h"
+#include "raster/shapes.h"
 #include "support/mask_text.h"
 #include "tools/color_readout.h"
-#include "tools/flood_fill.h"
 #include "tools/picture_mapping.h"
 #include "tools/rubber_band.h"
-#include "tools/shapes.h"
 #include "tools/spin_area_tools.h"
 
 #include <gtest/gtest.h>
