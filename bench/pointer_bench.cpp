@@ -1,8 +1,8 @@
 // Per-event costs of the picture tools: what one pointer move or one flood costs, so that strokes
 // follow the pointer at every zoom.
 #include "raster/flood_fill.h"
-#include "rotavue_main.h"
 #include "support/fixtures.h"
+#include "windows/rotavue_main.h"
 
 #include <QListWidget>
 #include <QTemporaryDir>
