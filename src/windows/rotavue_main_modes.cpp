@@ -77,7 +77,7 @@ void TForm1::PageControl1Change()
         RebuildColorLayers(kAllLayers);
     }
     UpdateToolState();
-    RedrawView(0, 0, 320, 200);
+    RedrawWholeView();
     DrawPalettes();
 }
 
@@ -93,7 +93,7 @@ void TForm1::SizeListClick() { UpdateToolState(); }
 void TForm1::SpinAreaComboChange()
 {
     if (const auto color = spinAreaColorOfItem(SpinAreaCombo->currentIndex())) doc.SpinAreaColor = *color;
-    RedrawView(0, 0, 320, 200);
+    RedrawWholeView();
 }
 
 // ---- Owner-drawn size list and spin-area colour list ----
@@ -153,10 +153,10 @@ void TForm1::applyZoomStep(int percent, QSize size)
 void TForm1::RefreshBClick()
 {
     RebuildColorLayers(kAllLayers);
-    RedrawView(0, 0, 320, 200);
+    RedrawWholeView();
     DrawPalettes();
     UpdateToolState();
 }
 
-void TForm1::ViewSpinBClick() { RedrawView(0, 0, 320, 200); }
-void TForm1::ViewBMPBClick() { RedrawView(0, 0, 320, 200); }
+void TForm1::ViewSpinBClick() { RedrawWholeView(); }
+void TForm1::ViewBMPBClick() { RedrawWholeView(); }
