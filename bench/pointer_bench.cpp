@@ -2,7 +2,7 @@
 // follow the pointer at every zoom.
 #include "support/document_fixture.h"
 #include "support/tool_context.h"
-#include "tools/flood_fill.h"
+#include "raster/flood_fill.h"
 #include "tools/tool_frame.h"
 #include "tools/tool_table.h"
 

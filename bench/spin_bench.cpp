@@ -1,8 +1,8 @@
 // Palette spinning with 32 colours over a picture that is all spin area, one tick at a time
 // through the main window's timer handler (frame building or replay, then the hand-over to the
 // picture control).
-#include "rotavue_main.h"
 #include "support/fixtures.h"
+#include "windows/rotavue_main.h"
 
 #include <QProgressBar>
 #include <QTabWidget>

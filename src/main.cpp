@@ -1,10 +1,10 @@
 // Program start: a command line without a window, or the title, the main window (it makes its
 // dialogs when they are first needed), and the event loop.
 #include "cli/command_line.h"
-#include "rotavue_main.h"
 #include "ui/deferred_icons.h"
 #include "ui/first_paint.h"
 #include "ui/glyphs.h"
+#include "windows/rotavue_main.h"
 
 #include <QApplication>
 #include <cstdio>

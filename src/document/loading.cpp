@@ -1,5 +1,7 @@
 #include "document/loading.h"
 
+#include "document/blank_document.h"
+
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -139,31 +141,9 @@ void AdoptPicture(Document& doc, BitmapFile file, Feedback& feedback)
     doc.FileHeader = file.header;
 
     // A spin bitmap's masks are written whole by DecodeSpinPixels; any other picture's start black.
-    auto freshMask = [&doc](std::unique_ptr<MaskBitmap>& mask) {
-        if (!mask) mask = std::make_unique<MaskBitmap>();
-        if (!doc.HasSpinInfo) mask->fill(false);
-    };
-    freshMask(doc.SpinAreaLayer);
-    for (int k = 0; k < kMaxSpinColors; ++k) {
-        if (k < n) freshMask(doc.SpinColorLayers[k]);
-        else doc.SpinColorLayers[k].reset();
-    }
-    // Blackened in place: the frame keeps pixels of its own, and no second picture-sized image is
-    // kept beside it to share.
-    if (!doc.SpinFrames[0]) doc.SpinFrames[0] = std::make_unique<LayerBitmap>();
-    doc.SpinFrames[0]->fill(kBlack);
-    for (int f = 1; f < kMaxSpinColors; ++f) doc.SpinFrames[f].reset();
-    doc.SpinFrameCount = 1;
-    doc.SpinPhase = 0;
-    if (!doc.InputImage) doc.InputImage = std::make_unique<LayerBitmap>();
+    freshLayers(doc, n, !doc.HasSpinInfo);
     RenderInputImage(doc, *doc.InputImage);
     if (doc.HasSpinInfo) DecodeSpinPixels(doc, doc.PixelBuffer->data(), feedback);
-
-    doc.ZoomPercent = 100;
-    doc.BeginIndex = 0;
-    doc.EndIndex = n - 1;
-    doc.Spinning = false;
-    doc.TextPending = false;
 }
 
 void AdoptBitmapFile(Document& doc, BitmapFile file, const QString& path, Feedback& feedback)

@@ -1,7 +1,7 @@
 #include "tools/coloring_brush.h"
 
 #include "document/color_layers.h"
-#include "tools/shapes.h"
+#include "raster/shapes.h"
 
 namespace rv {
 

@@ -1,8 +1,8 @@
 #include "tools/coloring_gradients.h"
 
 #include "document/color_layers.h"
-#include "tools/paint_band.h"
-#include "tools/shapes.h"
+#include "raster/paint_band.h"
+#include "raster/shapes.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "tools/rubber_band.h"
 
-#include "tools/shapes.h"
+#include "raster/shapes.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 #include "tools/spin_area_tools.h"
 
-#include "tools/flood_fill.h"
-#include "tools/shapes.h"
+#include "raster/flood_fill.h"
+#include "raster/shapes.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "ui/dialogs.h"
 
-#include "rotavue_import.h"
+#include "windows/rotavue_import.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>

@@ -1,9 +1,10 @@
+#include "document/blank_document.h"
 #include "document/color_layers.h"
+#include "raster/paint_band.h"
+#include "raster/shapes.h"
 #include "tools/coloring_brush.h"
 #include "tools/coloring_gradients.h"
 #include "tools/coloring_picker.h"
-#include "tools/paint_band.h"
-#include "tools/shapes.h"
 
 #include <QPainter>
 #include <cmath>
@@ -19,20 +20,11 @@ namespace {
 // no pixel coloured yet.
 Document coloringDoc(int n = 16, QRect area = QRect(0, 0, kPictureWidth, kPictureHeight))
 {
-    Document doc;
+    Document doc = blankDocument(n);
     doc.FileName = QStringLiteral("test.bmp");
-    doc.SpinColorCount = std::uint8_t(n);
-    for (int k = 0; k < n; ++k) doc.PaletteTable[k] = 0x010101u * ColorValue(10 + k);
-    doc.SpinAreaLayer = std::make_unique<MaskBitmap>();
-    doc.SpinAreaLayer->fill(false);
+    for (int k = 0; k < n; ++k)
+        doc.PaletteTable[k] = 0x010101u * ColorValue(10 + k);
     doc.SpinAreaLayer->fillRect(area, true);
-    for (int k = 0; k < n; ++k) {
-        doc.SpinColorLayers[k] = std::make_unique<MaskBitmap>();
-        doc.SpinColorLayers[k]->fill(false);
-    }
-    doc.SpinFrames[0] = std::make_unique<LayerBitmap>();
-    doc.BeginIndex = 0;
-    doc.EndIndex = n - 1;
     return doc;
 }
 

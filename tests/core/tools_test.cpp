@@ -1,9 +1,10 @@
+#include "document/blank_document.h"
+#include "raster/flood_fill.h"
+#include "raster/shapes.h"
 #include "support/mask_text.h"
 #include "tools/color_readout.h"
-#include "tools/flood_fill.h"
 #include "tools/picture_mapping.h"
 #include "tools/rubber_band.h"
-#include "tools/shapes.h"
 #include "tools/spin_area_tools.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,11 @@ using rv::test::paintRows;
 
 namespace {
 
-// A document with an empty spin area and n empty colour layers.
-Document blankDocument(int n = 16)
+// A loaded document with an empty spin area and n empty colour layers.
+Document toolsDocument(int n = 16)
 {
-    Document doc;
+    Document doc = blankDocument(n);
     doc.FileName = QStringLiteral("test.bmp");
-    doc.SpinAreaLayer = std::make_unique<MaskBitmap>();
-    doc.SpinAreaLayer->fill(false);
-    for (int k = 0; k < n; ++k) {
-        doc.SpinColorLayers[k] = std::make_unique<MaskBitmap>();
-        doc.SpinColorLayers[k]->fill(false);
-    }
-    doc.SpinColorCount = std::uint8_t(n);
     return doc;
 }
 
@@ -156,7 +150,7 @@ TEST(FloodFill, FillsNothingFromASeedThatHasTheValueOrLiesOutside)
 
 TEST(SpinAreaTools, TheLeftButtonSetsAndWinsTheRightClears)
 {
-    Document doc = blankDocument();
+    Document doc = toolsDocument();
     doc.SpinAreaColor = 0xFF00FF;
     doc.RightButtonDown = true;
     EXPECT_FALSE(spinInk(doc).white);
@@ -177,7 +171,7 @@ TEST(SpinAreaTools, SprayStaysInItsSquareWithAtMostItsDotCount)
     std::mt19937 random(3);
     for (const Case& c : cases) {
         for (int round = 0; round < 20; ++round) {
-            Document doc = blankDocument();
+            Document doc = toolsDocument();
             doc.ToolSize = c.size;
             doc.LeftButtonDown = true;
             LayerBitmap view;
@@ -204,7 +198,7 @@ TEST(SpinAreaTools, SprayStaysInItsSquareWithAtMostItsDotCount)
 
 TEST(SpinAreaTools, SprayCoversItsWholeSquare)
 {
-    Document doc = blankDocument();
+    Document doc = toolsDocument();
     doc.ToolSize = 9;
     doc.LeftButtonDown = true;
     LayerBitmap view;
@@ -225,7 +219,7 @@ TEST(SpinAreaTools, FreeHandDotsAreDiscsInTheirSquare)
         {5, {".......", "..###..", ".#####.", ".#####.", ".#####.", "..###..", "......."}},
     };
     for (const Case& c : cases) {
-        Document doc = blankDocument();
+        Document doc = toolsDocument();
         doc.ToolSize = c.size;
         doc.LeftButtonDown = true;
         LayerBitmap view;
@@ -248,7 +242,7 @@ TEST(SpinAreaTools, SegmentsCoverAboutHalfTheirWidthAroundTheLine)
     const Case cases[] = {{9, {100, 100}, {160, 100}}, {9, {50, 40}, {90, 170}}, {3, {200, 20}, {300, 70}},
                           {14, {150, 150}, {100, 120}}, {1, {10, 10}, {40, 25}}};
     for (const Case& c : cases) {
-        Document doc = blankDocument();
+        Document doc = toolsDocument();
         doc.ToolSize = c.width;
         doc.LeftButtonDown = true;
         LayerBitmap view;
@@ -293,7 +287,7 @@ TEST(Shapes, AZeroLengthSegmentIsTheDiscOfItsWidth)
 
 TEST(SpinAreaTools, StrokesOffThePictureKeepTheInside)
 {
-    Document doc = blankDocument();
+    Document doc = toolsDocument();
     doc.ToolSize = 9;
     doc.RightButtonDown = true;
     doc.SpinAreaLayer->fill(true);
@@ -317,7 +311,7 @@ TEST(SpinAreaTools, StrokesOffThePictureKeepTheInside)
 
 TEST(SpinAreaTools, FloodAtThePointerFillsOrEmptiesByButton)
 {
-    Document doc = blankDocument();
+    Document doc = toolsDocument();
     paintRows(*doc.SpinAreaLayer, 0, 0, {"....#....", "....#....", "#####....", "........."});
     paintRows(*doc.SpinAreaLayer, 50, 50, {"###", "###"});
     doc.PointerX = 1, doc.PointerY = 0;
@@ -334,7 +328,7 @@ TEST(SpinAreaTools, FloodAtThePointerFillsOrEmptiesByButton)
 
 TEST(RubberBand, InvertsEachPixelUnderTheBandOnce)
 {
-    Document doc = blankDocument();
+    Document doc = toolsDocument();
     LayerBitmap view;
     for (int y = 0; y < kPictureHeight; ++y)
         for (int x = 0; x < kPictureWidth; ++x) view.setPixel(x, y, ColorValue(x * 7 + y * 131) & kWhite);
@@ -381,7 +375,7 @@ TEST(RubberBand, InvertsEachPixelUnderTheBandOnce)
 
 TEST(ColorReadout, ShowsTheViewColourAndTheLayerThatHoldsThePixel)
 {
-    Document doc = blankDocument();
+    Document doc = toolsDocument();
     LayerBitmap view;
     view.setPixel(10, 10, 0x28C80C);  // R=12, G=200, B=40
     doc.SpinColorLayers[2]->setPixel(10, 10, true);

@@ -1,11 +1,10 @@
 // Documents made in memory, without a file: for tests and benchmarks of the layer and view logic.
 #pragma once
 
-#include "document/document.h"
+#include "document/blank_document.h"
 
 #include <QString>
 #include <functional>
-#include <memory>
 
 namespace rv::test {
 
@@ -17,25 +16,13 @@ inline ColorValue spinColorOf(int k) { return ColorValue(0x10 + 7 * k) | ColorVa
 // load leaves it before the first rebuild).
 inline Document makeDocument(int n)
 {
-    Document doc;
+    Document doc = blankDocument(n);
     doc.FileName = QStringLiteral("/tmp/memory.bmp");
-    doc.SpinColorCount = std::uint8_t(n);
-    for (int k = 0; k < kMaxSpinColors; ++k) doc.PaletteTable[k] = spinColorOf(k);
-    doc.PixelBuffer = std::make_unique<std::vector<std::uint8_t>>(kPixelCount, 0);
-    doc.SpinAreaLayer = std::make_unique<MaskBitmap>();
-    doc.SpinAreaLayer->fill(false);
-    for (int k = 0; k < n; ++k) {
-        doc.SpinColorLayers[k] = std::make_unique<MaskBitmap>();
-        doc.SpinColorLayers[k]->fill(false);
-    }
-    doc.SpinFrames[0] = std::make_unique<LayerBitmap>();
-    doc.SpinFrames[0]->fill(kBlack);
-    doc.SpinFrameCount = 1;
-    doc.InputImage = std::make_unique<LayerBitmap>();
+    for (int k = 0; k < kMaxSpinColors; ++k)
+        doc.PaletteTable[k] = spinColorOf(k);
     for (int y = 0; y < kPictureHeight; ++y)
-        for (int x = 0; x < kPictureWidth; ++x) doc.InputImage->setPixel(x, y, pictureColor(x, y));
-    doc.ZoomPercent = 100;
-    doc.EndIndex = n - 1;
+        for (int x = 0; x < kPictureWidth; ++x)
+            doc.InputImage->setPixel(x, y, pictureColor(x, y));
     return doc;
 }
 

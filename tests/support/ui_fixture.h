@@ -2,12 +2,12 @@
 // file dialogs in place of the modal ones.
 #pragma once
 
-#include "rotavue_about.h"
-#include "rotavue_main.h"
-#include "rotavue_palette.h"
-#include "rotavue_text.h"
 #include "support/fixtures.h"
 #include "support/temp_files.h"
+#include "windows/rotavue_about.h"
+#include "windows/rotavue_main.h"
+#include "windows/rotavue_palette.h"
+#include "windows/rotavue_text.h"
 
 #include <QFont>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
+#include "raster/shapes.h"
 #include "support/picture_fixture.h"
-#include "tools/shapes.h"
 
 #include <QLabel>
 #include <QProgressBar>

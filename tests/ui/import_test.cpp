@@ -1,5 +1,5 @@
-#include "rotavue_import.h"
 #include "support/ui_fixture.h"
+#include "windows/rotavue_import.h"
 
 #include <QAction>
 #include <QBuffer>

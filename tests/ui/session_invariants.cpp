@@ -3,7 +3,7 @@
 #include "ui/session_driver.h"
 
 #include "document/view.h"
-#include "rotavue_main.h"
+#include "windows/rotavue_main.h"
 
 #include <QTabWidget>
 #include <bit>

@@ -67,7 +67,7 @@ void TForm1::ShowImageMouseUp(Qt::MouseButton, bool shift, int x, int y)
     // The first release ends the stroke, whichever button it is.
     doc.LeftButtonDown = false;
     doc.RightButtonDown = false;
-    RedrawView(0, 0, 320, 200);
+    RedrawWholeView();
 }
 
 void TForm1::seedSprayRandom(std::uint32_t seed)

@@ -449,7 +449,7 @@ void TForm1::showNewPicture(bool textWasPending)
     ZinB->setEnabled(true);
     UpdateToolState();
     RebuildColorLayers(kAllLayers);
-    RedrawView(0, 0, 320, 200);
+    RedrawWholeView();
     DrawPalettes();
 }
 

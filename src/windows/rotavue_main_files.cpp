@@ -140,7 +140,7 @@ bool TForm1::savePictureReporting(const QString& targetPath)
     }
     noteRecentFile(targetPath);
     DrawPalettes();
-    RedrawView(0, 0, 320, 200);
+    RedrawWholeView();
     ShowImage->setCursor(Qt::CrossCursor);
     UpdateToolState();
     // The hint under the pointer, unless the save has something to say.

@@ -55,6 +55,7 @@ public:
     void RebuildColorLayers(int index);
     void RefillFirstColorLayer();
     void RedrawView(int x, int y, int width, int height);
+    void RedrawWholeView() { RedrawView(0, 0, rv::kPictureWidth, rv::kPictureHeight); }
     void SavePicture(const QString& targetPath);
 
     // ---- Workspace ----

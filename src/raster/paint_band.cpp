@@ -1,6 +1,6 @@
-#include "tools/paint_band.h"
+#include "raster/paint_band.h"
 
-#include "tools/shapes.h"
+#include "raster/shapes.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "tools/flood_fill.h"
+#include "raster/flood_fill.h"
 
 #include <bit>
 #include <vector>

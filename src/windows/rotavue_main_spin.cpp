@@ -53,7 +53,7 @@ void TForm1::StopSpinning()
     Timer1->stop();
     ShowImage->setCursor(Qt::CrossCursor);
     showProgress(false);
-    RedrawView(0, 0, 320, 200);
+    RedrawWholeView();
     UpdateToolState();
 }
 

@@ -78,7 +78,7 @@ void TForm1::PageControl1Change()
         RebuildColorLayers(kAllLayers);
     }
     UpdateToolState();
-    RedrawView(0, 0, 320, 200);
+    RedrawWholeView();
     DrawPalettes();
 }
 
@@ -94,7 +94,7 @@ void TForm1::SizeListClick() { UpdateToolState(); }
 void TForm1::SpinAreaComboChange()
 {
     if (const auto color = spinAreaColorOfItem(SpinAreaCombo->currentIndex())) doc.SpinAreaColor = *color;
-    RedrawView(0, 0, 320, 200);
+    RedrawWholeView();
 }
 
 // ---- Owner-drawn size list and spin-area colour list ----
@@ -154,10 +154,10 @@ void TForm1::applyZoomStep(int percent, QSize size)
 void TForm1::RefreshBClick()
 {
     RebuildColorLayers(kAllLayers);
-    RedrawView(0, 0, 320, 200);
+    RedrawWholeView();
     DrawPalettes();
     UpdateToolState();
 }
 
-void TForm1::ViewSpinBClick() { RedrawView(0, 0, 320, 200); }
-void TForm1::ViewBMPBClick() { RedrawView(0, 0, 320, 200); }
+void TForm1::ViewSpinBClick() { RedrawWholeView(); }
+void TForm1::ViewBMPBClick() { RedrawWholeView(); }

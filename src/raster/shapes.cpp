@@ -1,4 +1,4 @@
-#include "tools/shapes.h"
+#include "raster/shapes.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -25,7 +25,7 @@ void TForm1::startText()
 void TForm1::RenderText(const QString& text, const QFont& font)
 {
     rv::RenderText(doc.TextImage, text, font);
-    RedrawView(0, 0, 320, 200);
+    RedrawWholeView();
 }
 
 bool TForm1::ShowImageDragOver() const { return doc.TextPending; }
@@ -35,7 +35,7 @@ void TForm1::ShowImageEndDrag(int x, int y)
     const QPoint p = mapToPicture(QPoint(x, y), ShowImage->width(), ShowImage->height());
     doc.PointerX = doc.TextX = p.x();
     doc.PointerY = doc.TextY = p.y();
-    RedrawView(0, 0, 320, 200);
+    RedrawWholeView();
 }
 
 void TForm1::CommitText()
@@ -46,7 +46,7 @@ void TForm1::CommitText()
     ShowImage->setCursor(Qt::CrossCursor);
     setShowImageHint(kTextToolHint);
     rv::CommitText(doc);
-    RedrawView(0, 0, 320, 200);
+    RedrawWholeView();
     UpdateToolState();
 }
 
@@ -56,7 +56,7 @@ void TForm1::CancelText()
     rv::CancelText(doc);
     ShowImage->setCursor(Qt::CrossCursor);
     setShowImageHint(kTextToolHint);
-    RedrawView(0, 0, 320, 200);
+    RedrawWholeView();
     UpdateToolState();
 }
 
