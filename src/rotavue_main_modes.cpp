@@ -79,6 +79,7 @@ void TForm1::PageControl1Change()
     UpdateToolState();
     RedrawView(0, 0, 320, 200);
     DrawPalettes();
+    keepTidyUp();
 }
 
 void TForm1::ToolButtonClick(int page, int index)
@@ -156,6 +157,7 @@ void TForm1::RefreshBClick()
     RedrawView(0, 0, 320, 200);
     DrawPalettes();
     UpdateToolState();
+    keepTidyUp();
 }
 
 void TForm1::ViewSpinBClick() { RedrawView(0, 0, 320, 200); }

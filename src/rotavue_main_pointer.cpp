@@ -17,9 +17,9 @@ QPoint pointerOf(const Document& doc) { return {doc.PointerX, doc.PointerY}; }
 
 void TForm1::ShowImageMouseDown(Qt::MouseButton button, bool, int x, int y)
 {
+    noteStrokeStart();
     if (!doc.loaded()) return;
     setUpPictureEvents();
-    doc.PictureChanged = true;
     if (doc.Spinning) return;
     const QPoint p = mapToPicture(QPoint(x, y), ShowImage->width(), ShowImage->height());
     doc.PointerX = p.x();
@@ -59,6 +59,7 @@ void TForm1::ShowImageMouseUp(Qt::MouseButton, bool shift, int x, int y)
     doc.LeftButtonDown = false;
     doc.RightButtonDown = false;
     RedrawView(0, 0, 320, 200);
+    endStroke();
 }
 
 void TForm1::pressTool()

@@ -4,6 +4,7 @@
 
 #include "rotavue_text.h"
 #include "tools/picture_mapping.h"
+#include "workspace/edit_menu.h"
 #include "workspace/text_tool.h"
 
 using namespace rv;
@@ -48,6 +49,7 @@ void TForm1::CommitText()
     rv::CommitText(doc);
     RedrawView(0, 0, 320, 200);
     UpdateToolState();
+    recordStep(textStepName());
 }
 
 void TForm1::CancelText()

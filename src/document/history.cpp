@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace rv {
 
@@ -170,8 +171,10 @@ void History::reset(const PictureData& pic, bool clean)
     savedId_ = clean ? baseId_ : -1;
 }
 
+namespace {
+
 // What changed in one part since the copy, as a patch; the copy takes the change.
-static bool takeChange(std::vector<std::uint8_t>& grid, const PictureData& pic, int part, PartPatch& patch)
+bool takeChange(std::vector<std::uint8_t>& grid, const PictureData& pic, int part, PartPatch& patch)
 {
     const std::uint8_t* now = partBytes(pic, part);
     const Shape s = shapeOf(part);
@@ -196,6 +199,8 @@ static bool takeChange(std::vector<std::uint8_t>& grid, const PictureData& pic, 
     paste(grid.data(), s.rowBytes, r, patch.after.data());
     return true;
 }
+
+}  // namespace
 
 bool History::record(const PictureData& pic, const QString& name)
 {
@@ -261,7 +266,9 @@ void History::absorb(const PictureData& pic)
     bytes_ += top.bytes();
 }
 
-static void applyPatch(std::vector<std::uint8_t>& grid, PictureData& pic, const PartPatch& patch, bool forward)
+namespace {
+
+void applyPatch(std::vector<std::uint8_t>& grid, PictureData& pic, const PartPatch& patch, bool forward)
 {
     const bool present = forward ? patch.presentAfter : patch.presentBefore;
     if (!present) {
@@ -276,6 +283,8 @@ static void applyPatch(std::vector<std::uint8_t>& grid, PictureData& pic, const 
     paste(grid.data(), s.rowBytes, r, bytes.data());
     paste(writablePart(pic, patch.part), s.rowBytes, r, bytes.data());
 }
+
+}  // namespace
 
 bool History::undo(PictureData& pic)
 {

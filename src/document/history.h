@@ -69,6 +69,8 @@ public:
 
     // The current state is what the file holds now.
     void markSaved() { savedId_ = currentId(); }
+    // The file holds a state that no undo or redo comes back to (one saved in the middle of a stroke).
+    void forgetSavedState() { savedId_ = -1; }
     // Whether the current state is the one last saved (or loaded, when clean).
     bool atSavedState() const { return savedId_ == currentId(); }
     // Whether undoing every step gives back the state of the last reset: no step has been dropped.
