@@ -230,40 +230,62 @@ void History::dropOldest()
     undo_.pop_front();
 }
 
-void History::absorb(const PictureData& pic)
+namespace {
+
+// A change of the state at one end of a step becomes part of the step: the step keeps its other
+// end (atAfter: the change is at the step's after end, so its before stays) and takes the changed
+// state at this end. grid is the part now, change what it was before the change.
+void mergeChange(HistoryStep& step, const PartPatch& change, const std::vector<std::uint8_t>& grid, bool atAfter)
 {
-    if (undo_.empty()) {
-        PartPatch ignored;
-        for (int part = 0; part < kPictureParts; ++part) takeChange(grids_[part], pic, part, ignored);
-        scalars_ = scalarsOf(pic);
+    const int part = change.part;
+    const Shape s = shapeOf(part);
+    auto done = std::find_if(step.patches.begin(), step.patches.end(), [part](const PartPatch& p) { return p.part == part; });
+    if (done == step.patches.end()) {
+        // The step left this part alone: its other end is as the part was before the change.
+        PartPatch added = change;
+        if (!atAfter) {
+            std::swap(added.before, added.after);
+            std::swap(added.presentBefore, added.presentAfter);
+        }
+        step.patches.push_back(std::move(added));
         return;
     }
-    HistoryStep& top = undo_.back();
-    bytes_ -= top.bytes();
+    // The part at the step's other end: now, with the change and then the step taken back.
+    bool& keptPresent = atAfter ? done->presentBefore : done->presentAfter;
+    std::vector<std::uint8_t>& keptBytes = atAfter ? done->before : done->after;
+    std::vector<std::uint8_t> kept = grid;
+    kept.resize(std::size_t(s.rows) * s.rowBytes);
+    if (change.presentBefore) paste(kept.data(), s.rowBytes, rectOf(change), change.before.data());
+    if (keptPresent) paste(kept.data(), s.rowBytes, rectOf(*done), keptBytes.data());
+    const bool whole = !keptPresent || !change.presentAfter;
+    const Rect r = whole ? fullRect(part) : unite(rectOf(*done), rectOf(change));
+    setRect(*done, r);
+    keptBytes = keptPresent ? extract(kept.data(), s.rowBytes, r) : std::vector<std::uint8_t>{};
+    bool& changedPresent = atAfter ? done->presentAfter : done->presentBefore;
+    std::vector<std::uint8_t>& changedBytes = atAfter ? done->after : done->before;
+    changedPresent = change.presentAfter;
+    changedBytes = changedPresent ? extract(grid.data(), s.rowBytes, r) : std::vector<std::uint8_t>{};
+}
+
+}  // namespace
+
+void History::absorb(const PictureData& pic)
+{
+    // The state changed is the after end of the last step done and the before end of the last
+    // step undone.
+    for (auto* step : {undo_.empty() ? nullptr : &undo_.back(), redo_.empty() ? nullptr : &redo_.back()})
+        if (step) bytes_ -= step->bytes();
     for (int part = 0; part < kPictureParts; ++part) {
         PartPatch change;
         if (!takeChange(grids_[part], pic, part, change)) continue;
-        auto done = std::find_if(top.patches.begin(), top.patches.end(), [part](const PartPatch& p) { return p.part == part; });
-        if (done == top.patches.end()) {
-            // The step left this part alone: as it was before the change is as it was before the step.
-            top.patches.push_back(std::move(change));
-            continue;
-        }
-        // The part as it was before the step: now, with the change and then the step taken back.
-        const Shape s = shapeOf(part);
-        std::vector<std::uint8_t> before = grids_[part];
-        before.resize(std::size_t(s.rows) * s.rowBytes);
-        if (change.presentBefore) paste(before.data(), s.rowBytes, rectOf(change), change.before.data());
-        if (done->presentBefore) paste(before.data(), s.rowBytes, rectOf(*done), done->before.data());
-        const bool whole = !done->presentBefore || !change.presentAfter;
-        const Rect r = whole ? fullRect(part) : unite(rectOf(*done), rectOf(change));
-        setRect(*done, r);
-        done->presentAfter = change.presentAfter;
-        done->before = done->presentBefore ? extract(before.data(), s.rowBytes, r) : std::vector<std::uint8_t>{};
-        done->after = done->presentAfter ? extract(grids_[part].data(), s.rowBytes, r) : std::vector<std::uint8_t>{};
+        if (!undo_.empty()) mergeChange(undo_.back(), change, grids_[part], true);
+        if (!redo_.empty()) mergeChange(redo_.back(), change, grids_[part], false);
     }
-    top.after = scalars_ = scalarsOf(pic);
-    bytes_ += top.bytes();
+    scalars_ = scalarsOf(pic);
+    if (!undo_.empty()) undo_.back().after = scalars_;
+    if (!redo_.empty()) redo_.back().before = scalars_;
+    for (auto* step : {undo_.empty() ? nullptr : &undo_.back(), redo_.empty() ? nullptr : &redo_.back()})
+        if (step) bytes_ += step->bytes();
 }
 
 namespace {

@@ -56,7 +56,8 @@ public:
     // could be redone go. Returns false, and keeps them, when nothing changed.
     bool record(const PictureData& pic, const QString& name);
     // A change that is no edit of its own (a save rearranging the palette, layers trimmed to the
-    // spin area) becomes part of the last step done, or of the starting point when there is none.
+    // spin area) becomes part of the current state: of the last step done and of the last step
+    // undone, or of the starting point.
     void absorb(const PictureData& pic);
 
     bool canUndo() const { return !undo_.empty(); }
@@ -75,6 +76,8 @@ public:
     bool atSavedState() const { return savedId_ == currentId(); }
     // Whether undoing every step gives back the state of the last reset: no step has been dropped.
     bool startKept() const { return baseId_ == resetId_; }
+    // Tells one reset (one picture loaded) from another.
+    int resetId() const { return resetId_; }
 
     // The bytes the steps hold (the copy of the current state not counted); the oldest steps go
     // when a new one takes it over the budget.

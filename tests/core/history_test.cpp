@@ -212,3 +212,23 @@ TEST(History, BudgetDropsTheOldestSteps)
     EXPECT_EQ(PictureState(doc), states[20 - kept]);
     EXPECT_FALSE(history.atSavedState());  // the loaded state went with the oldest steps
 }
+
+TEST(History, AbsorbedChangeAfterUndoKeepsRedoExact)
+{
+    Document doc = paintedDocument();
+    History history;
+    history.reset(doc, true);
+    strokeSpinArea(doc, {100, 50}, {120, 60});
+    ASSERT_TRUE(history.record(doc, QStringLiteral("Free hand")));
+    const PictureState after(doc);
+    history.undo(doc);
+    // A tidy-up of the state undone to, over the stroke's rows and beyond.
+    doc.SpinColorLayers[2]->fill(false);
+    doc.SpinAreaLayer->fillRect(QRect(90, 40, 60, 40), false);
+    history.absorb(doc);
+    const PictureState tidied(doc);
+    history.redo(doc);
+    EXPECT_EQ(PictureState(doc), after);
+    history.undo(doc);
+    EXPECT_EQ(PictureState(doc), tidied);
+}

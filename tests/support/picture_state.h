@@ -1,10 +1,10 @@
-// A copy of a document's picture data, to compare the picture before and after undo and redo.
+// A copy of a document's picture data, to compare the picture before and after undo and redo. The
+// masks are kept as plain words, so that a kept state holds no raster of its own.
 #pragma once
 
 #include "document/document.h"
 
 #include <QImage>
-#include <optional>
 #include <vector>
 
 namespace rv::test {
@@ -13,8 +13,8 @@ struct PictureState {
     std::vector<std::uint8_t> pixels;
     std::array<ColorValue, kPaletteTableSize> palette;
     int count;
-    MaskBitmap area;
-    std::array<std::optional<MaskBitmap>, kMaxSpinColors> layers;  // every slot, present or not
+    std::vector<std::uint64_t> area;
+    std::array<std::vector<std::uint64_t>, kMaxSpinColors> layers;  // every slot; empty where there is no layer
     std::array<std::uint8_t, 4> reserved;
     std::array<std::uint8_t, 8> resolution;
     std::uint32_t colorsUsed;
@@ -22,12 +22,16 @@ struct PictureState {
     QImage input;
 
     explicit PictureState(const PictureData& pic)
-        : pixels(*pic.PixelBuffer), palette(pic.PaletteTable), count(pic.SpinColorCount), area(*pic.SpinAreaLayer),
+        : pixels(*pic.PixelBuffer), palette(pic.PaletteTable), count(pic.SpinColorCount), area(wordsOf(*pic.SpinAreaLayer)),
           reserved(pic.FileHeader.reserved), resolution(pic.FileHeader.resolution),
           colorsUsed(pic.FileHeader.colorsUsed), hasSpinInfo(pic.HasSpinInfo), input(pic.InputImage->image().copy())
     {
         for (int k = 0; k < kMaxSpinColors; ++k)
-            if (pic.SpinColorLayers[k]) layers[k] = *pic.SpinColorLayers[k];
+            if (pic.SpinColorLayers[k]) layers[k] = wordsOf(*pic.SpinColorLayers[k]);
+    }
+    static std::vector<std::uint64_t> wordsOf(const MaskBitmap& mask)
+    {
+        return {mask.words(), mask.words() + MaskBitmap::kWordCount};
     }
     bool operator==(const PictureState&) const = default;
 };

@@ -99,7 +99,7 @@ std::string SessionDriver::step()
         {loaded ? 1 : 0, [this] { undoEverything(); }},
     };
     runOne(actions);
-    if (!doc().loaded() || !w_.form1.undoHistory().canRedo()) noteStart();
+    if (!w_.form1.undoHistory().canRedo()) noteStart();
     return problem_;
 }
 
@@ -122,6 +122,7 @@ void SessionDriver::actWhileHeld()
         {1, [this] { undoOrRedo(false, true); }},  // ignored in a stroke
     };
     runOne(actions);
+    noteStart();
 }
 
 }  // namespace rv::test
