@@ -43,7 +43,8 @@ void BM_UndoRedoStroke(benchmark::State& state)
     auto form = windowWithSpinBitmap();
     form->CB[4]->click();
     form->ShowImageMouseDown(Qt::LeftButton, false, 20, 30);
-    for (int x = 20; x < 300; x += 5) form->ShowImageMouseMove(false, x, 30 + x / 4);
+    for (int x = 20; x < 300; x += 5)
+        form->ShowImageMouseMove(false, x, 30 + x / 4);
     form->ShowImageMouseUp(Qt::LeftButton, false, 300, 105);
     undoRedo(state, *form);
 }
@@ -84,4 +85,4 @@ void BM_RecordStroke(benchmark::State& state)
 }
 BENCHMARK(BM_RecordStroke)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

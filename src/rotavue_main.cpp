@@ -123,7 +123,8 @@ void TForm1::buildMenus()
     SaveAs1->setEnabled(false);
     OpenRecent1->menuAction()->setData(QStringLiteral("|Open one of the last files opened or saved."));
     buildImportAction();
-    for (QAction* a : {Open1, OpenRecent1->menuAction(), Import1, Save1, SaveAs1, ExportAnimation1, Exit1, About1, Undo1, Redo1})
+    for (QAction* a :
+         {Open1, OpenRecent1->menuAction(), Import1, Save1, SaveAs1, ExportAnimation1, Exit1, About1, Undo1, Redo1})
         connect(a, &QAction::hovered, this, [this, a] { StatusPanel2->setText(ui::longHint(a->data().toString())); });
 }
 

@@ -88,6 +88,8 @@ void TForm1::GetSpinColors(std::uint8_t& count, std::array<ColorValue, 32>& colo
 
 void TForm1::SetSpinColors(std::uint8_t count, const std::array<ColorValue, 32>& colors)
 {
-    if (rv::SetSpinColors(doc, count, colors)) recordStep(paletteEditStepName());
-    else keepTidyUp();
+    if (rv::SetSpinColors(doc, count, colors))
+        recordStep(paletteEditStepName());
+    else
+        keepTidyUp();
 }

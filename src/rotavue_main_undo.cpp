@@ -67,9 +67,15 @@ void TForm1::noteSaved()
     history.markSaved();
 }
 
-void TForm1::Undo1Click() { stepThroughHistory(&History::canUndo, &History::undo); }
+void TForm1::Undo1Click()
+{
+    stepThroughHistory(&History::canUndo, &History::undo);
+}
 
-void TForm1::Redo1Click() { stepThroughHistory(&History::canRedo, &History::redo); }
+void TForm1::Redo1Click()
+{
+    stepThroughHistory(&History::canRedo, &History::redo);
+}
 
 void TForm1::stepThroughHistory(bool (History::*can)() const, bool (History::*step)(PictureData&))
 {

@@ -40,12 +40,12 @@ struct KeptHeaderFields {
 
 // The picture itself: everything a save writes and an undo step restores.
 struct PictureData {
-    std::unique_ptr<std::vector<std::uint8_t>> PixelBuffer;  // 64000 palette indexes, rows bottom-up
+    std::unique_ptr<std::vector<std::uint8_t>> PixelBuffer; // 64000 palette indexes, rows bottom-up
     std::array<ColorValue, kPaletteTableSize> PaletteTable{};
-    std::uint8_t SpinColorCount = 0;  // N
+    std::uint8_t SpinColorCount = 0; // N
     std::unique_ptr<MaskBitmap> SpinAreaLayer;
     std::array<std::unique_ptr<MaskBitmap>, kMaxSpinColors> SpinColorLayers;
-    KeptHeaderFields FileHeader;  // of the file loaded
+    KeptHeaderFields FileHeader; // of the file loaded
     bool HasSpinInfo = false;
     // The picture as decoded, 320x200 colours: the source of the picture pixels in the view.
     std::unique_ptr<LayerBitmap> InputImage;

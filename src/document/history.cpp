@@ -16,10 +16,14 @@ struct Shape {
 constexpr Shape shapeOf(int part)
 {
     switch (part) {
-    case kPixelsPart: return {kPictureHeight, kPictureWidth};
-    case kPalettePart: return {1, int(kPaletteTableSize * sizeof(ColorValue))};
-    case kInputPart: return {kPictureHeight, kPictureWidth * 4};
-    default: return {kPictureHeight, MaskBitmap::kWordsPerRow * 8};  // the spin area and the colour layers
+    case kPixelsPart:
+        return {kPictureHeight, kPictureWidth};
+    case kPalettePart:
+        return {1, int(kPaletteTableSize * sizeof(ColorValue))};
+    case kInputPart:
+        return {kPictureHeight, kPictureWidth * 4};
+    default:
+        return {kPictureHeight, MaskBitmap::kWordsPerRow * 8}; // the spin area and the colour layers
     }
 }
 
@@ -32,9 +36,12 @@ std::unique_ptr<MaskBitmap>& maskOf(PictureData& pic, int part)
 const std::uint8_t* partBytes(const PictureData& pic, int part)
 {
     switch (part) {
-    case kPixelsPart: return pic.PixelBuffer ? pic.PixelBuffer->data() : nullptr;
-    case kPalettePart: return reinterpret_cast<const std::uint8_t*>(pic.PaletteTable.data());
-    case kInputPart: return pic.InputImage ? std::as_const(*pic.InputImage).image().constBits() : nullptr;
+    case kPixelsPart:
+        return pic.PixelBuffer ? pic.PixelBuffer->data() : nullptr;
+    case kPalettePart:
+        return reinterpret_cast<const std::uint8_t*>(pic.PaletteTable.data());
+    case kInputPart:
+        return pic.InputImage ? std::as_const(*pic.InputImage).image().constBits() : nullptr;
     default: {
         const MaskBitmap* mask =
             part == kSpinAreaPart ? pic.SpinAreaLayer.get() : pic.SpinColorLayers[part - kFirstLayerPart].get();
@@ -48,9 +55,11 @@ std::uint8_t* writablePart(PictureData& pic, int part)
 {
     switch (part) {
     case kPixelsPart:
-        if (!pic.PixelBuffer) pic.PixelBuffer = std::make_unique<std::vector<std::uint8_t>>(kPictureWidth * kPictureHeight);
+        if (!pic.PixelBuffer)
+            pic.PixelBuffer = std::make_unique<std::vector<std::uint8_t>>(kPictureWidth * kPictureHeight);
         return pic.PixelBuffer->data();
-    case kPalettePart: return reinterpret_cast<std::uint8_t*>(pic.PaletteTable.data());
+    case kPalettePart:
+        return reinterpret_cast<std::uint8_t*>(pic.PaletteTable.data());
     case kInputPart:
         if (!pic.InputImage) pic.InputImage = std::make_unique<LayerBitmap>();
         return pic.InputImage->image().bits();
@@ -96,10 +105,12 @@ Rect changedRect(const std::uint8_t* a, const std::uint8_t* b, Shape s)
         if (top < 0) top = y;
         bottom = y + 1;
         int l = 0;
-        while (l < left && ra[l] == rb[l]) ++l;
+        while (l < left && ra[l] == rb[l])
+            ++l;
         left = l;
         int e = s.rowBytes;
-        while (e > right && ra[e - 1] == rb[e - 1]) --e;
+        while (e > right && ra[e - 1] == rb[e - 1])
+            --e;
         right = e;
     }
     if (top < 0) return r;
@@ -120,7 +131,10 @@ void paste(std::uint8_t* grid, int rowBytes, const Rect& r, const std::uint8_t* 
         std::memcpy(grid + std::size_t(r.top + y) * rowBytes + r.left, from + std::size_t(y) * r.width, r.width);
 }
 
-Rect rectOf(const PartPatch& p) { return {p.top, p.rows, p.left, p.width}; }
+Rect rectOf(const PartPatch& p)
+{
+    return {p.top, p.rows, p.left, p.width};
+}
 
 void setRect(PartPatch& p, const Rect& r)
 {
@@ -130,7 +144,10 @@ void setRect(PartPatch& p, const Rect& r)
     p.width = r.width;
 }
 
-PictureScalars scalarsOf(const PictureData& pic) { return {pic.SpinColorCount, pic.FileHeader, pic.HasSpinInfo}; }
+PictureScalars scalarsOf(const PictureData& pic)
+{
+    return {pic.SpinColorCount, pic.FileHeader, pic.HasSpinInfo};
+}
 
 void applyScalars(PictureData& pic, const PictureScalars& s)
 {
@@ -139,7 +156,7 @@ void applyScalars(PictureData& pic, const PictureScalars& s)
     pic.HasSpinInfo = s.HasSpinInfo;
 }
 
-}  // namespace
+} // namespace
 
 bool PictureScalars::operator==(const PictureScalars& o) const
 {
@@ -151,7 +168,8 @@ bool PictureScalars::operator==(const PictureScalars& o) const
 std::size_t HistoryStep::bytes() const
 {
     std::size_t n = sizeof(HistoryStep) + std::size_t(name.size()) * sizeof(QChar);
-    for (const PartPatch& p : patches) n += sizeof(PartPatch) + p.before.size() + p.after.size();
+    for (const PartPatch& p : patches)
+        n += sizeof(PartPatch) + p.before.size() + p.after.size();
     return n;
 }
 
@@ -160,8 +178,10 @@ void History::reset(const PictureData& pic, bool clean)
     for (int part = 0; part < kPictureParts; ++part) {
         const std::uint8_t* bytes = partBytes(pic, part);
         const Shape s = shapeOf(part);
-        if (bytes) grids_[part].assign(bytes, bytes + std::size_t(s.rows) * s.rowBytes);
-        else grids_[part].clear();
+        if (bytes)
+            grids_[part].assign(bytes, bytes + std::size_t(s.rows) * s.rowBytes);
+        else
+            grids_[part].clear();
     }
     scalars_ = scalarsOf(pic);
     undo_.clear();
@@ -200,7 +220,7 @@ bool takeChange(std::vector<std::uint8_t>& grid, const PictureData& pic, int par
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool History::record(const PictureData& pic, const QString& name)
 {
@@ -215,11 +235,13 @@ bool History::record(const PictureData& pic, const QString& name)
     step.before = scalars_;
     step.after = scalars_ = now;
     step.id = nextId_++;
-    for (const HistoryStep& dropped : redo_) bytes_ -= dropped.bytes();
+    for (const HistoryStep& dropped : redo_)
+        bytes_ -= dropped.bytes();
     redo_.clear();
     bytes_ += step.bytes();
     undo_.push_back(std::move(step));
-    while (bytes_ > budget_ && undo_.size() > 1) dropOldest();
+    while (bytes_ > budget_ && undo_.size() > 1)
+        dropOldest();
     return true;
 }
 
@@ -239,7 +261,8 @@ void mergeChange(HistoryStep& step, const PartPatch& change, const std::vector<s
 {
     const int part = change.part;
     const Shape s = shapeOf(part);
-    auto done = std::find_if(step.patches.begin(), step.patches.end(), [part](const PartPatch& p) { return p.part == part; });
+    auto done =
+        std::find_if(step.patches.begin(), step.patches.end(), [part](const PartPatch& p) { return p.part == part; });
     if (done == step.patches.end()) {
         // The step left this part alone: its other end is as the part was before the change.
         PartPatch added = change;
@@ -267,7 +290,7 @@ void mergeChange(HistoryStep& step, const PartPatch& change, const std::vector<s
     changedBytes = changedPresent ? extract(grid.data(), s.rowBytes, r) : std::vector<std::uint8_t>{};
 }
 
-}  // namespace
+} // namespace
 
 void History::absorb(const PictureData& pic)
 {
@@ -306,14 +329,15 @@ void applyPatch(std::vector<std::uint8_t>& grid, PictureData& pic, const PartPat
     paste(writablePart(pic, patch.part), s.rowBytes, r, bytes.data());
 }
 
-}  // namespace
+} // namespace
 
 bool History::undo(PictureData& pic)
 {
     if (undo_.empty()) return false;
     HistoryStep step = std::move(undo_.back());
     undo_.pop_back();
-    for (auto p = step.patches.rbegin(); p != step.patches.rend(); ++p) applyPatch(grids_[p->part], pic, *p, false);
+    for (auto p = step.patches.rbegin(); p != step.patches.rend(); ++p)
+        applyPatch(grids_[p->part], pic, *p, false);
     applyScalars(pic, scalars_ = step.before);
     redo_.push_back(std::move(step));
     return true;
@@ -324,10 +348,11 @@ bool History::redo(PictureData& pic)
     if (redo_.empty()) return false;
     HistoryStep step = std::move(redo_.back());
     redo_.pop_back();
-    for (const PartPatch& p : step.patches) applyPatch(grids_[p.part], pic, p, true);
+    for (const PartPatch& p : step.patches)
+        applyPatch(grids_[p.part], pic, p, true);
     applyScalars(pic, scalars_ = step.after);
     undo_.push_back(std::move(step));
     return true;
 }
 
-}  // namespace rv
+} // namespace rv

@@ -15,7 +15,14 @@
 namespace rv {
 
 // The parts of the picture data held as grids of bytes: rows of a fixed number of bytes each.
-enum PicturePart : int { kPixelsPart, kPalettePart, kSpinAreaPart, kInputPart, kFirstLayerPart, kPictureParts = kFirstLayerPart + kMaxSpinColors };
+enum PicturePart : int {
+    kPixelsPart,
+    kPalettePart,
+    kSpinAreaPart,
+    kInputPart,
+    kFirstLayerPart,
+    kPictureParts = kFirstLayerPart + kMaxSpinColors
+};
 
 // The picture data's fields that are kept whole by every step.
 struct PictureScalars {
@@ -36,10 +43,10 @@ struct PartPatch {
 };
 
 struct HistoryStep {
-    QString name;  // what the Edit menu calls it: "Flood", "Palette Edit", ...
+    QString name; // what the Edit menu calls it: "Flood", "Palette Edit", ...
     std::vector<PartPatch> patches;
     PictureScalars before, after;
-    int id = 0;  // tells the saved state apart
+    int id = 0; // tells the saved state apart
     std::size_t bytes() const;
 };
 
@@ -96,9 +103,9 @@ private:
     std::size_t budget_;
     std::size_t bytes_ = 0;
     int nextId_ = 1;
-    int baseId_ = 0;  // the state before the oldest step kept
+    int baseId_ = 0; // the state before the oldest step kept
     int resetId_ = 0;
     int savedId_ = 0;
 };
 
-}  // namespace rv
+} // namespace rv

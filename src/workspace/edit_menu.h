@@ -10,14 +10,26 @@ namespace rv {
 
 // A stroke of the tool with this ToolCode: "Flood", "Line gradate", ...
 QString strokeStepName(std::uint32_t toolCode);
-inline QString textStepName() { return strokeStepName(0); }
-inline QString paletteEditStepName() { return QStringLiteral("Palette Edit"); }
+inline QString textStepName()
+{
+    return strokeStepName(0);
+}
+inline QString paletteEditStepName()
+{
+    return QStringLiteral("Palette Edit");
+}
 
 // "&Undo Flood", or "&Undo" with nothing to undo; the same for redo.
 QString undoActionText(const History& history);
 QString redoActionText(const History& history);
 
-inline QString undoHint() { return QStringLiteral("|Undo the last change to the picture."); }
-inline QString redoHint() { return QStringLiteral("|Redo the last change undone."); }
+inline QString undoHint()
+{
+    return QStringLiteral("|Undo the last change to the picture.");
+}
+inline QString redoHint()
+{
+    return QStringLiteral("|Redo the last change undone.");
+}
 
-}  // namespace rv
+} // namespace rv

@@ -1,5 +1,5 @@
-#include "document/history.h"
 #include "animation/spin_colors.h"
+#include "document/history.h"
 #include "support/document_fixture.h"
 #include "support/picture_state.h"
 
@@ -24,7 +24,8 @@ void strokeSpinArea(Document& doc, QPoint from, QPoint to, bool add = true)
 void setCount(Document& doc, int n)
 {
     SpinColorSet colors;
-    for (int k = 0; k < kMaxSpinColors; ++k) colors[k] = 0x102030u + ColorValue(k);
+    for (int k = 0; k < kMaxSpinColors; ++k)
+        colors[k] = 0x102030u + ColorValue(k);
     SetSpinColors(doc, std::uint8_t(n), colors);
 }
 
@@ -34,15 +35,20 @@ struct ChangeCase {
 };
 
 const ChangeCase kChanges[] = {
-    {"spin area stroke", [](Document& doc) { strokeSpinArea(doc, {10, 10}, {40, 25}); }},
+    {"spin area stroke",
+     [](Document& doc) {
+         strokeSpinArea(doc, {10, 10}, {40, 25});
+     }},
     {"one pixel of a colour layer", [](Document& doc) { doc.SpinColorLayers[5]->setPixel(319, 199, true); }},
-    {"pixels and palette", [](Document& doc) {
+    {"pixels and palette",
+     [](Document& doc) {
          (*doc.PixelBuffer)[bufferOffset(7, 3)] = 200;
          doc.PaletteTable[kMaxSpinColors + 200] = 0x123456;
      }},
     {"fewer spin colours drop layers", [](Document& doc) { setCount(doc, 4); }},
     {"more spin colours add layers", [](Document& doc) { setCount(doc, 32); }},
-    {"header fields", [](Document& doc) {
+    {"header fields",
+     [](Document& doc) {
          doc.FileHeader.resolution[2] = 9;
          doc.FileHeader.colorsUsed = 256;
          doc.HasSpinInfo = !doc.HasSpinInfo;
@@ -52,12 +58,14 @@ const ChangeCase kChanges[] = {
 Document paintedDocument()
 {
     Document doc = makeDocument(16);
-    paintLayers(doc, [](int x, int y) { return (x + y) % 3 != 0; }, [](int x, int y) { return (x / 7 + y) % 16; });
-    for (int i = 0; i < kPixelCount; ++i) (*doc.PixelBuffer)[i] = std::uint8_t(i * 31);
+    paintLayers(
+        doc, [](int x, int y) { return (x + y) % 3 != 0; }, [](int x, int y) { return (x / 7 + y) % 16; });
+    for (int i = 0; i < kPixelCount; ++i)
+        (*doc.PixelBuffer)[i] = std::uint8_t(i * 31);
     return doc;
 }
 
-}  // namespace
+} // namespace
 
 TEST(History, UndoRestoresAndRedoReappliesEveryKindOfChange)
 {
@@ -113,7 +121,8 @@ TEST(History, StepsUndoneInTurnGiveBackEachEarlierState)
         EXPECT_EQ(PictureState(doc), states[i - 1]) << i;
     }
     EXPECT_FALSE(history.undo(doc));
-    while (history.redo(doc)) {}
+    while (history.redo(doc)) {
+    }
     EXPECT_EQ(PictureState(doc), states.back());
 }
 
@@ -208,9 +217,10 @@ TEST(History, BudgetDropsTheOldestSteps)
     const std::size_t kept = history.undoCount();
     EXPECT_LT(kept, 20u);
     EXPECT_GE(kept, 1u);
-    while (history.undo(doc)) {}
+    while (history.undo(doc)) {
+    }
     EXPECT_EQ(PictureState(doc), states[20 - kept]);
-    EXPECT_FALSE(history.atSavedState());  // the loaded state went with the oldest steps
+    EXPECT_FALSE(history.atSavedState()); // the loaded state went with the oldest steps
 }
 
 TEST(History, AbsorbedChangeAfterUndoKeepsRedoExact)

@@ -14,7 +14,7 @@ struct PictureState {
     std::array<ColorValue, kPaletteTableSize> palette;
     int count;
     std::vector<std::uint64_t> area;
-    std::array<std::vector<std::uint64_t>, kMaxSpinColors> layers;  // every slot; empty where there is no layer
+    std::array<std::vector<std::uint64_t>, kMaxSpinColors> layers; // every slot; empty where there is no layer
     std::array<std::uint8_t, 4> reserved;
     std::array<std::uint8_t, 8> resolution;
     std::uint32_t colorsUsed;
@@ -22,8 +22,8 @@ struct PictureState {
     QImage input;
 
     explicit PictureState(const PictureData& pic)
-        : pixels(*pic.PixelBuffer), palette(pic.PaletteTable), count(pic.SpinColorCount), area(wordsOf(*pic.SpinAreaLayer)),
-          reserved(pic.FileHeader.reserved), resolution(pic.FileHeader.resolution),
+        : pixels(*pic.PixelBuffer), palette(pic.PaletteTable), count(pic.SpinColorCount),
+          area(wordsOf(*pic.SpinAreaLayer)), reserved(pic.FileHeader.reserved), resolution(pic.FileHeader.resolution),
           colorsUsed(pic.FileHeader.colorsUsed), hasSpinInfo(pic.HasSpinInfo), input(pic.InputImage->image().copy())
     {
         for (int k = 0; k < kMaxSpinColors; ++k)
@@ -36,4 +36,4 @@ struct PictureState {
     bool operator==(const PictureState&) const = default;
 };
 
-}  // namespace rv::test
+} // namespace rv::test

@@ -93,7 +93,7 @@ std::string SessionDriver::step()
         {typing ? 8 : 0, [this] { typeText(); }},
         {typing ? 1 : 0, [this] { styleText(); }},
         {typing ? 4 : 0, [this] { endText(false); }},
-        {ticking ? 0 : 1, [this] { showAbout(); }},  // its event loop would run Timer1 at real times
+        {ticking ? 0 : 1, [this] { showAbout(); }}, // its event loop would run Timer1 at real times
         {loaded ? 4 : 1, [this] { undoOrRedo(false, chance(50)); }},
         {loaded ? 3 : 1, [this] { undoOrRedo(true, chance(50)); }},
         {loaded ? 1 : 0, [this] { undoEverything(); }},
@@ -119,7 +119,7 @@ void SessionDriver::actWhileHeld()
         {ticking ? 2 : 0, [this] { deliverTicks(); }},
         {typing ? 1 : 0, [this] { typeText(); }},
         {typing ? 1 : 0, [this] { endText(true); }},
-        {1, [this] { undoOrRedo(false, true); }},  // ignored in a stroke
+        {1, [this] { undoOrRedo(false, true); }}, // ignored in a stroke
     };
     runOne(actions);
     noteStart();

@@ -97,8 +97,8 @@ private:
     QPoint lastPoint_;
     std::deque<std::string> recent_;
     std::string problem_;
-    std::optional<PictureState> start_;  // the picture as loaded (and saved while nothing is to undo)
-    int startReset_ = 0;                 // the history's reset that start_ belongs to
+    std::optional<PictureState> start_; // the picture as loaded (and saved while nothing is to undo)
+    int startReset_ = 0;                // the history's reset that start_ belongs to
     bool trace_;  // ROTAVUE_SESSION_TRACE set: every action is printed as it is taken
 };
 

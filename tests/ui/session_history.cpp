@@ -23,7 +23,7 @@ std::string differences(const PictureState& a, const PictureState& b)
     return what.empty() ? std::string(" header") : what;
 }
 
-}  // namespace
+} // namespace
 
 void SessionDriver::undoOrRedo(bool redo, bool byKeyboard)
 {
@@ -48,12 +48,17 @@ void SessionDriver::undoEverything()
     note(QStringLiteral("undo every step, then redo as many"));
     const PictureState now(doc());
     int undone = 0;
-    for (; f.Undo1->isEnabled(); ++undone) f.Undo1->trigger();
+    for (; f.Undo1->isEnabled(); ++undone)
+        f.Undo1->trigger();
     if (history.startKept() && start_ && !(PictureState(doc()) == *start_))
-        problem_ = "undoing every step did not give back the picture as loaded:" + differences(PictureState(doc()), *start_) + "; ";
-    for (; undone > 0; --undone) f.Redo1->trigger();
+        problem_ =
+            "undoing every step did not give back the picture as loaded:" + differences(PictureState(doc()), *start_) +
+            "; ";
+    for (; undone > 0; --undone)
+        f.Redo1->trigger();
     if (!(PictureState(doc()) == now))
-        problem_ += "redoing the steps undone did not give back the picture:" + differences(PictureState(doc()), now) + "; ";
+        problem_ +=
+            "redoing the steps undone did not give back the picture:" + differences(PictureState(doc()), now) + "; ";
 }
 
 void SessionDriver::noteStart()
@@ -66,4 +71,4 @@ void SessionDriver::noteStart()
     startReset_ = history.resetId();
 }
 
-}  // namespace rv::test
+} // namespace rv::test

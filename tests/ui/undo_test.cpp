@@ -40,7 +40,8 @@ protected:
     void stroke(std::initializer_list<QPoint> points, Qt::MouseButton button = Qt::LeftButton)
     {
         press(*points.begin(), button);
-        for (QPoint p : points) drag(p);
+        for (QPoint p : points)
+            drag(p);
         release(*(points.end() - 1), button);
     }
     QByteArray saveAs(const QString& name)
@@ -60,7 +61,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Undo, AStrokeIsOneStepThatEveryShortcutUndoesAndRedoes)
 {
@@ -69,7 +70,7 @@ TEST_F(Undo, AStrokeIsOneStepThatEveryShortcutUndoesAndRedoes)
     useTool(4, 1);
     press(QPoint(50, 50));
     drag(QPoint(80, 60));
-    undo();  // ignored in the middle of a stroke
+    undo(); // ignored in the middle of a stroke
     drag(QPoint(120, 40));
     release(QPoint(120, 40));
     const PictureState after(doc());
@@ -78,7 +79,8 @@ TEST_F(Undo, AStrokeIsOneStepThatEveryShortcutUndoesAndRedoes)
     EXPECT_TRUE(doc().PictureChanged);
     expectMenu(QStringLiteral("&Undo Free hand"), QStringLiteral("&Redo"));
 
-    const QKeyCombination redoKeys[] = {Qt::ControlModifier | Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z};
+    const QKeyCombination redoKeys[] = {Qt::ControlModifier | Qt::Key_Y,
+                                        Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z};
     for (QKeyCombination redoKey : redoKeys) {
         undo();
         expectShows(start);
@@ -99,9 +101,9 @@ TEST_F(Undo, AStrokeIsOneStepThatEveryShortcutUndoesAndRedoes)
 TEST_F(Undo, APressThatChangesNothingAddsNoStepAndKeepsThePictureUnchanged)
 {
     useTool(1);
-    click(QPoint(10, 10), Qt::RightButton);  // no spin area to unfill
+    click(QPoint(10, 10), Qt::RightButton); // no spin area to unfill
     useTool(4);
-    click(QPoint(20, 20), Qt::RightButton);  // nothing to rub out
+    click(QPoint(20, 20), Qt::RightButton); // nothing to rub out
     EXPECT_FALSE(doc().PictureChanged);
     expectMenu(QStringLiteral("&Undo"), QStringLiteral("&Redo"));
 
@@ -119,7 +121,7 @@ TEST_F(Undo, ANewStepAfterUndoDropsTheRedoSteps)
     stroke({{10, 10}, {200, 150}});
     undo();
     useTool(1);
-    click(QPoint(100, 100));  // floods the empty picture
+    click(QPoint(100, 100)); // floods the empty picture
     expectMenu(QStringLiteral("&Undo Flood"), QStringLiteral("&Redo"));
     undo();
     expectShows(start);
@@ -133,7 +135,7 @@ TEST_F(Undo, AGradientIsOneStepAndSaveAfterUndoWritesWhatItWroteBefore)
     const PictureState before(doc());
     doc().BeginIndex = 2;
     doc().EndIndex = 9;
-    useTool(0);  // Line gradate
+    useTool(0); // Line gradate
     stroke({{10, 10}, {150, 60}, {300, 90}});
     expectMenu(QStringLiteral("&Undo Line gradate"), QStringLiteral("&Redo"));
     const QByteArray savedAfter = saveAs(QStringLiteral("after.bmp"));
@@ -159,7 +161,7 @@ TEST_F(Undo, ACommittedTextIsOneStepAndUndoCancelsAPendingText)
     const PictureState start(doc());
     useTool(0);
     click(QPoint(30, 30));
-    expectMenu(QStringLiteral("&Undo"), QStringLiteral("&Redo"));  // a pending text is no step yet
+    expectMenu(QStringLiteral("&Undo"), QStringLiteral("&Redo")); // a pending text is no step yet
     QTest::keyClicks(form3->Edit1, QStringLiteral("Hi"));
     QTest::keyClick(form3->Edit1, Qt::Key_Return);
     const PictureState text(doc());
@@ -195,7 +197,8 @@ TEST_F(Undo, PaletteEditCountChangeIsUndoneWithItsLayers)
     // From the menu: the main window is not active again yet once the modal dialog has gone here.
     form1->Undo1->trigger();
     expectShows(before);
-    for (int k = 8; k < 16; ++k) EXPECT_TRUE(doc().SpinColorLayers[k]) << k;
+    for (int k = 8; k < 16; ++k)
+        EXPECT_TRUE(doc().SpinColorLayers[k]) << k;
     EXPECT_EQ(doc().SpinFrames[0]->pixel(8, 0), doc().spinColor(8)) << "the preview shows the colours back";
     EXPECT_EQ(form1->PaletteImage->width(), stripWidth);
     EXPECT_EQ(doc().BeginIndex, 0);
@@ -218,7 +221,8 @@ TEST_F(Undo, PaletteEditCountChangeIsUndoneWithItsLayers)
 TEST_F(Undo, EditMenuSitsBetweenFileAndAboutAndIsLockedWhileSpinning)
 {
     QStringList titles;
-    for (QAction* a : form1->menuBar()->actions()) titles << a->text();
+    for (QAction* a : form1->menuBar()->actions())
+        titles << a->text();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&About")}));
     form1->Undo1->hover();
     EXPECT_EQ(form1->StatusPanel2->text(), QStringLiteral("Undo the last change to the picture."));
@@ -226,7 +230,7 @@ TEST_F(Undo, EditMenuSitsBetweenFileAndAboutAndIsLockedWhileSpinning)
     EXPECT_EQ(form1->StatusPanel2->text(), QStringLiteral("Redo the last change undone."));
 
     loadSpinBitmap(8);
-    useTool(4);  // Brush
+    useTool(4); // Brush
     stroke({{10, 10}, {40, 40}});
     ASSERT_TRUE(form1->Undo1->isEnabled());
     QTest::mouseClick(form1->PlayB, Qt::LeftButton);
