@@ -10,9 +10,9 @@ void GetSpinColors(const Document& doc, std::uint8_t& count, SpinColorSet& color
     std::copy_n(doc.PaletteTable.begin(), kMaxSpinColors, colors.begin());
 }
 
-void SetSpinColors(Document& doc, std::uint8_t count, const SpinColorSet& colors)
+bool SetSpinColors(Document& doc, std::uint8_t count, const SpinColorSet& colors)
 {
-    if (!doc.loaded() || count < 1 || count > kMaxSpinColors) return;
+    if (!doc.loaded() || count < 1 || count > kMaxSpinColors) return false;
     const int old = doc.SpinColorCount;
     // The count, or a colour among the first `count` slots, is what a save writes: that is a change.
     const bool changed = count != old || !std::equal(colors.begin(), colors.begin() + count, doc.PaletteTable.begin());
@@ -24,6 +24,7 @@ void SetSpinColors(Document& doc, std::uint8_t count, const SpinColorSet& colors
     std::copy(colors.begin(), colors.end(), doc.PaletteTable.begin());
     doc.SpinColorCount = count;
     if (changed) doc.PictureChanged = true;
+    return changed;
 }
 
 }  // namespace rv

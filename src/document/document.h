@@ -38,53 +38,72 @@ struct KeptHeaderFields {
     std::uint32_t colorsUsed = 0;             // biClrUsed
 };
 
-struct Document {
-    bool PictureChanged = false;
-    bool TextPending = false;
-    bool OpenAfterSave = false;
-    bool Spinning = false;
+// The picture itself: everything a save writes and an undo step restores.
+struct PictureData {
+    std::unique_ptr<std::vector<std::uint8_t>> PixelBuffer; // 64000 palette indexes, rows bottom-up
+    std::array<ColorValue, kPaletteTableSize> PaletteTable{};
+    std::uint8_t SpinColorCount = 0; // N
+    std::unique_ptr<MaskBitmap> SpinAreaLayer;
+    std::array<std::unique_ptr<MaskBitmap>, kMaxSpinColors> SpinColorLayers;
+    KeptHeaderFields FileHeader; // of the file loaded
+    bool HasSpinInfo = false;
+    // The picture as decoded, 320x200 colours: the source of the picture pixels in the view.
+    std::unique_ptr<LayerBitmap> InputImage;
+
+    int spinCount() const { return SpinColorCount; }
+    ColorValue spinColor(int k) const { return PaletteTable[k]; }
+    ColorValue paletteEntry(int i) const { return PaletteTable[kMaxSpinColors + i]; }
+};
+
+// How the user is editing the picture: tool, pointer, drag, buttons, Begin/End and zoom.
+struct EditingState {
     int ZoomPercent = 0;
     std::uint32_t PageMode = 0;
     std::uint32_t ToolIndex = 4;
     std::uint32_t ToolCode = 0;
-    QString FileName; // the file the picture was loaded from or saved to; empty while it has none
-    // A picture imported and not saved yet: the file it was made from, which is never written.
-    QString ImportedFrom;
     ColorValue SpinAreaColor = 0x00FF00;
     int ToolSize = 1;
     int PointerX = 0, PointerY = 0;
     int DragEndX = 0, DragEndY = 0;
     int AnchorX = 0, AnchorY = 0;
-    std::unique_ptr<MaskBitmap> SpinAreaLayer;
-    std::array<std::unique_ptr<MaskBitmap>, kMaxSpinColors> SpinColorLayers;
-    std::uint8_t SpinColorCount = 0;  // N
-    std::array<ColorValue, kPaletteTableSize> PaletteTable{};
     bool LeftButtonDown = false;
     bool RightButtonDown = false;
     int BeginIndex = 0;
     int EndIndex = 15;
+};
+
+// The pending text of the text tool and the spinning palette's frames.
+struct TextAndAnimationState {
+    bool TextPending = false;
     int TextX = 0, TextY = 0;
     bool TextInSpinColor = false;
+    // The text tool's rendered text.
+    TextRaster TextImage;
+    bool Spinning = false;
     std::array<std::unique_ptr<LayerBitmap>, kMaxSpinColors> SpinFrames;
     int SpinFrameCount = 0;
     int SpinPhase = 0;
-    bool HasSpinInfo = false;
-    KeptHeaderFields FileHeader;                            // of the file loaded
-    std::unique_ptr<std::vector<std::uint8_t>> PixelBuffer;  // 64000 palette indexes, rows bottom-up
+};
 
-    // The picture as decoded, 320x200 colours: the source of the picture pixels in the view.
-    std::unique_ptr<LayerBitmap> InputImage;
-    // The text tool's rendered text.
-    TextRaster TextImage;
+struct Document : PictureData, EditingState, TextAndAnimationState {
+    bool PictureChanged = false;
+    bool OpenAfterSave = false;
+    QString FileName; // the file the picture was loaded from or saved to; empty while it has none
+    // A picture imported and not saved yet: the file it was made from, which is never written.
+    QString ImportedFrom;
+
+    PictureData& picture() { return *this; }
+    const PictureData& picture() const { return *this; }
+    EditingState& editing() { return *this; }
+    const EditingState& editing() const { return *this; }
+    TextAndAnimationState& textAndAnimation() { return *this; }
+    const TextAndAnimationState& textAndAnimation() const { return *this; }
 
     bool loaded() const { return !FileName.isEmpty() || !ImportedFrom.isEmpty(); }
     // False for an imported picture until it is saved: a save must ask for a name.
     bool hasFile() const { return !FileName.isEmpty(); }
     // The file the picture came from: its own, or the source of an imported picture not yet saved.
     const QString& sourcePath() const { return hasFile() ? FileName : ImportedFrom; }
-    int spinCount() const { return SpinColorCount; }
-    ColorValue spinColor(int k) const { return PaletteTable[k]; }
-    ColorValue paletteEntry(int i) const { return PaletteTable[kMaxSpinColors + i]; }
 
     // Releases everything the loaded picture owns (layers, frames, buffer, picture).
     void releaseLayers();

@@ -28,22 +28,22 @@ std::span<const ToolRow> toolTable()
     static const QString lineHint =
         QStringLiteral("|Left click to draw spin color line or right click to draw clear color line.");
     static const std::array<ToolRow, 11> rows{{
-        {kTextTool, false, std::nullopt, make<TextTool>, kTextToolHint},
-        {kFloodTool, false, std::nullopt, make<FloodTool>,
+        {kTextTool, QStringLiteral("Text"), false, std::nullopt, make<TextTool>, kTextToolHint},
+        {kFloodTool, QStringLiteral("Flood"), false, std::nullopt, make<FloodTool>,
          QStringLiteral("|Left click to fill area with color or right click to unfill.")},
-        {kSprayTool, true, std::nullopt, make<SprayTool>,
+        {kSprayTool, QStringLiteral("Spray"), true, std::nullopt, make<SprayTool>,
          QStringLiteral("|Left click to spray spin color or right click to spray clear color.")},
-        {kLineTool, true, DragShape::Line, makeDrag<LineTool>, lineHint},
-        {kFreeHandTool, true, std::nullopt, make<FreeHandTool>, lineHint},
-        {kLineGradateTool, true, DragShape::Line, makeDrag<LineGradateTool>,
+        {kLineTool, QStringLiteral("Line"), true, DragShape::Line, makeDrag<LineTool>, lineHint},
+        {kFreeHandTool, QStringLiteral("Free hand"), true, std::nullopt, make<FreeHandTool>, lineHint},
+        {kLineGradateTool, QStringLiteral("Line gradate"), true, DragShape::Line, makeDrag<LineGradateTool>,
          QStringLiteral("|Draw a line of graduate color.")},
-        {kFreeHandGradientTool, true, std::nullopt, make<Tool>, QString()},
-        {kCircularGradateTool, false, DragShape::Ellipse, makeDrag<CircularGradateTool>,
+        {kFreeHandGradientTool, QStringLiteral("Free hand gradient"), true, std::nullopt, make<Tool>, QString()},
+        {kCircularGradateTool, QStringLiteral("Circular gradate"), false, DragShape::Ellipse, makeDrag<CircularGradateTool>,
          QStringLiteral("|Draw a gradate color circle.")},
-        {kGradateInwardTool, false, DragShape::Ellipse, makeDrag<CircularGradateTool>, QString()},
-        {kBrushTool, true, std::nullopt, make<BrushTool>,
+        {kGradateInwardTool, QStringLiteral("Gradate inward"), false, DragShape::Ellipse, makeDrag<CircularGradateTool>, QString()},
+        {kBrushTool, QStringLiteral("Brush"), true, std::nullopt, make<BrushTool>,
          QStringLiteral("|Left click to paint \"Begin color\" in the spin area or right click to paint \"End color\"")},
-        {kColorPickerTool, false, std::nullopt, make<ColorPickerTool>, QString()},
+        {kColorPickerTool, QStringLiteral("Color picker"), false, std::nullopt, make<ColorPickerTool>, QString()},
     }};
     return rows;
 }
@@ -53,6 +53,12 @@ const ToolRow* toolRow(std::uint32_t toolCode)
     const auto rows = toolTable();
     const auto row = std::find_if(rows.begin(), rows.end(), [&](const ToolRow& r) { return r.code == toolCode; });
     return row == rows.end() ? nullptr : &*row;
+}
+
+QString toolName(std::uint32_t toolCode)
+{
+    const ToolRow* row = toolRow(toolCode);
+    return row ? row->name : QStringLiteral("Drawing");
 }
 
 bool toolHasSize(std::uint32_t toolCode)

@@ -29,6 +29,7 @@ constexpr std::uint32_t kColorPickerTool = 15;
 
 struct ToolRow {
     std::uint32_t code;
+    QString name;                  // what the Edit menu calls a stroke of the tool
     bool hasSize;                  // the tool-size list shows
     std::optional<DragShape> drag; // the rubber band of a drag tool
     std::unique_ptr<Tool> (*make)(const ToolRow&); // the tool object the pointer frame keeps
@@ -39,6 +40,8 @@ std::span<const ToolRow> toolTable();
 // The row of a code, or none for a code without a tool (5 to 9).
 const ToolRow* toolRow(std::uint32_t toolCode);
 
+// "Flood", "Line gradate", ...; "Drawing" for a code without a tool.
+QString toolName(std::uint32_t toolCode);
 // Whether the tool-size list shows for a tool.
 bool toolHasSize(std::uint32_t toolCode);
 // The picture's hint for a tool, or the text tool's placing hint while text is pending.

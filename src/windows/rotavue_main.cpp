@@ -115,6 +115,7 @@ void TForm1::buildMenus()
     buildExportAction();
     FileMenu->addSeparator();
     Exit1 = FileMenu->addAction(QStringLiteral("E&xit"));
+    buildEditMenu();
     About1 = menuBar()->addAction(QStringLiteral("&About"));
     Open1->setShortcut(QKeySequence::Open);
     Save1->setShortcut(QKeySequence::Save);
@@ -130,7 +131,8 @@ void TForm1::buildMenus()
     SaveAs1->setEnabled(false);
     OpenRecent1->menuAction()->setData(QStringLiteral("|Open one of the last files opened or saved."));
     buildImportAction();
-    for (QAction* a : {Open1, OpenRecent1->menuAction(), Import1, Save1, SaveAs1, ExportAnimation1, Exit1, About1})
+    for (QAction* a :
+         {Open1, OpenRecent1->menuAction(), Import1, Save1, SaveAs1, ExportAnimation1, Exit1, About1, Undo1, Redo1})
         connect(a, &QAction::hovered, this, [this, a] { StatusPanel2->setText(ui::longHint(a->data().toString())); });
 }
 
@@ -451,6 +453,8 @@ void TForm1::showNewPicture(bool textWasPending)
     RebuildColorLayers(kAllLayers);
     RedrawWholeView();
     DrawPalettes();
+    history.reset(doc, !doc.PictureChanged);
+    updateEditMenu();
 }
 
 void TForm1::RebuildColorLayers(int index) { rv::RebuildColorLayers(doc, index); }

@@ -6,6 +6,7 @@
 #include "document/document.h"
 #include "document/errors.h"
 #include "document/feedback.h"
+#include "document/history.h"
 #include "document/view.h"
 #include "tools/tool_frame.h"
 #include "ui/controls.h"
@@ -49,6 +50,7 @@ public:
     rv::Document& document() { return doc; }
     const rv::Document& document() const { return doc; }
     const rv::LayerBitmap& viewRaster() const { return view; }
+    const rv::History& undoHistory() const { return history; }
 
     // ---- Document, files and view ----
     void LoadPicture(const QString& path);
@@ -121,6 +123,9 @@ public:
     QAction* Exit1 = nullptr;
     QAction* Import1 = nullptr;
     QAction* About1 = nullptr;
+    QMenu* EditMenu = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
 
     QTimer* Timer1 = nullptr;  // palette spinning, 120 ms
     QTimer* Timer2 = nullptr;  // deferred save, 1 ms one-shot
@@ -177,6 +182,9 @@ public:
     // Palette spinning
     void PlayBClick();
     void Timer1Timer();
+    // Undo and redo
+    void Undo1Click();
+    void Redo1Click();
 
     // The message boxes and dialogs in use (the Text input window asks its font through them).
     rv::ui::Dialogs& dialogProvider() { return *dialogs; }
@@ -293,6 +301,24 @@ private:
     // ---- Palette spinning and Palette Edit (private) ----
     // The file commands and view buttons that are locked while the palette spins.
     void setSpinLockedControls(bool enabled);
+
+    // ---- Undo and redo (private) ----
+    void buildEditMenu();
+    // A press on the picture: the tool whose stroke it starts. A release: the stroke is one step.
+    void noteStrokeStart();
+    void endStroke();
+    // What the picture data became since the last step is a step called name (nothing changed: none).
+    void recordStep(const QString& name);
+    // A change that is no edit of its own (layers fitted to the spin area, a save's palette) joins
+    // the last step; in a stroke it waits for the stroke's end.
+    void keepTidyUp();
+    void updateEditMenu();
+    // A save succeeded: the history's saved state is the one written.
+    void noteSaved();
+    // Undo or redo, and the window as the picture data it restored leaves it.
+    void stepThroughHistory(bool (rv::History::*can)() const, bool (rv::History::*step)(rv::PictureData&));
+    rv::History history;
+    std::uint32_t strokeToolCode = 0;
 
     rv::Document doc;
     rv::LayerBitmap view;  // ShowImage's 320x200 surface

@@ -138,6 +138,7 @@ bool TForm1::savePictureReporting(const QString& targetPath)
         dialogs->platformError(this, e.text());
         return false;
     }
+    noteSaved();
     noteRecentFile(targetPath);
     DrawPalettes();
     RedrawWholeView();

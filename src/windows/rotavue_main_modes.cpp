@@ -80,6 +80,7 @@ void TForm1::PageControl1Change()
     UpdateToolState();
     RedrawWholeView();
     DrawPalettes();
+    keepTidyUp();
 }
 
 void TForm1::ToolButtonClick(int page, int index)
@@ -157,6 +158,7 @@ void TForm1::RefreshBClick()
     RedrawWholeView();
     DrawPalettes();
     UpdateToolState();
+    keepTidyUp();
 }
 
 void TForm1::ViewSpinBClick() { RedrawWholeView(); }

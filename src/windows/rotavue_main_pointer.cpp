@@ -35,9 +35,9 @@ void TForm1::setPointer(int x, int y)
 
 void TForm1::ShowImageMouseDown(Qt::MouseButton button, bool shift, int x, int y)
 {
+    noteStrokeStart();
     if (!doc.loaded()) return;
     setUpPictureEvents();
-    doc.PictureChanged = true;
     if (doc.Spinning) return;
     setPointer(x, y);
     const bool strokeRunning = doc.LeftButtonDown || doc.RightButtonDown;
@@ -68,6 +68,7 @@ void TForm1::ShowImageMouseUp(Qt::MouseButton, bool shift, int x, int y)
     doc.LeftButtonDown = false;
     doc.RightButtonDown = false;
     RedrawWholeView();
+    endStroke();
 }
 
 void TForm1::seedSprayRandom(std::uint32_t seed)

@@ -4,6 +4,7 @@
 #include "animation/spin_colors.h"
 #include "animation/spinning.h"
 #include "rotavue_palette.h"
+#include "workspace/edit_menu.h"
 
 #include <QProgressBar>
 
@@ -26,6 +27,7 @@ void TForm1::setSpinLockedControls(bool enabled)
     for (QWidget* w : std::initializer_list<QWidget*>{OpenB, SaveB, RefreshB, ViewSpinB, ViewBMPB}) w->setEnabled(enabled);
     for (QAction* a : {Open1, Save1, SaveAs1, Import1, ExportAnimation1}) a->setEnabled(enabled);
     updateRecentMenu();
+    updateEditMenu();
 }
 
 void TForm1::StartSpinning()
@@ -86,5 +88,8 @@ void TForm1::GetSpinColors(std::uint8_t& count, std::array<ColorValue, 32>& colo
 
 void TForm1::SetSpinColors(std::uint8_t count, const std::array<ColorValue, 32>& colors)
 {
-    rv::SetSpinColors(doc, count, colors);
+    if (rv::SetSpinColors(doc, count, colors))
+        recordStep(paletteEditStepName());
+    else
+        keepTidyUp();
 }

@@ -4,6 +4,8 @@
 
 #include "rotavue_text.h"
 #include "tools/picture_mapping.h"
+#include "tools/tool_table.h"
+#include "workspace/edit_menu.h"
 #include "workspace/text_tool.h"
 
 using namespace rv;
@@ -48,6 +50,7 @@ void TForm1::CommitText()
     rv::CommitText(doc);
     RedrawWholeView();
     UpdateToolState();
+    recordStep(toolName(kTextTool));
 }
 
 void TForm1::CancelText()

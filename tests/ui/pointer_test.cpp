@@ -265,7 +265,7 @@ TEST_F(Pointer, TheSecondPressOfADoubleClickDrawsToo)
     EXPECT_FALSE(doc().LeftButtonDown);
 }
 
-TEST_F(Pointer, WhileSpinningAPressOnlyMarksThePictureChanged)
+TEST_F(Pointer, WhileSpinningAPressChangesNothing)
 {
     const LayerBitmap view = form1->viewRaster();
     for (int tool : {1, 2, 3, 4}) {
@@ -276,7 +276,7 @@ TEST_F(Pointer, WhileSpinningAPressOnlyMarksThePictureChanged)
         release(QPoint(90, 90));
     }
     doc().Spinning = false;
-    EXPECT_TRUE(doc().PictureChanged);
+    EXPECT_FALSE(doc().PictureChanged);
     EXPECT_FALSE(doc().LeftButtonDown);
     EXPECT_EQ(doc().SpinAreaLayer->countWhite(), 0);
     EXPECT_TRUE(form1->viewRaster() == view);
@@ -288,7 +288,7 @@ TEST_F(Pointer, AMiddlePressDrawsNothingAndItsReleaseDoesNothing)
     press(QPoint(50, 50), Qt::MiddleButton);
     drag(QPoint(60, 60));
     release(QPoint(60, 60), Qt::MiddleButton);
-    EXPECT_TRUE(doc().PictureChanged);
+    EXPECT_FALSE(doc().PictureChanged);
     EXPECT_EQ(QPoint(doc().PointerX, doc().PointerY), QPoint(60, 60));
     EXPECT_EQ(doc().SpinAreaLayer->countWhite(), 0);
 }

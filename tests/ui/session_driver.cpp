@@ -93,9 +93,13 @@ std::string SessionDriver::step()
         {typing ? 8 : 0, [this] { typeText(); }},
         {typing ? 1 : 0, [this] { styleText(); }},
         {typing ? 4 : 0, [this] { endText(false); }},
-        {ticking ? 0 : 1, [this] { showAbout(); }},  // its event loop would run Timer1 at real times
+        {ticking ? 0 : 1, [this] { showAbout(); }}, // its event loop would run Timer1 at real times
+        {loaded ? 4 : 1, [this] { undoOrRedo(false, chance(50)); }},
+        {loaded ? 3 : 1, [this] { undoOrRedo(true, chance(50)); }},
+        {loaded ? 1 : 0, [this] { undoEverything(); }},
     };
     runOne(actions);
+    if (!w_.form1.undoHistory().canRedo()) noteStart();
     return problem_;
 }
 
@@ -115,8 +119,10 @@ void SessionDriver::actWhileHeld()
         {ticking ? 2 : 0, [this] { deliverTicks(); }},
         {typing ? 1 : 0, [this] { typeText(); }},
         {typing ? 1 : 0, [this] { endText(true); }},
+        {1, [this] { undoOrRedo(false, true); }}, // ignored in a stroke
     };
     runOne(actions);
+    noteStart();
 }
 
 }  // namespace rv::test

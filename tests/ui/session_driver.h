@@ -3,12 +3,14 @@
 // Timer2's tick and are checked on the spot; the latest actions are kept for a report.
 #pragma once
 
+#include "support/picture_state.h"
 #include "support/ui_fixture.h"
 #include "ui/session_files.h"
 
 #include <QPoint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -74,6 +76,12 @@ private:
     void styleText();
     void endText(bool byKeyboard);
 
+    // Undo and redo (session_history.cpp).
+    void undoOrRedo(bool redo, bool byKeyboard);
+    void undoEverything();
+    // Keeps the picture as it is now as where undoing every step ends, when there is no step to undo.
+    void noteStart();
+
     // Files (session_files.cpp).
     void open(bool byKeyboard);
     void save(bool byKeyboard);
@@ -89,6 +97,8 @@ private:
     QPoint lastPoint_;
     std::deque<std::string> recent_;
     std::string problem_;
+    std::optional<PictureState> start_; // the picture as loaded (and saved while nothing is to undo)
+    int startReset_ = 0;                // the history's reset that start_ belongs to
     bool trace_;  // ROTAVUE_SESSION_TRACE set: every action is printed as it is taken
 };
 

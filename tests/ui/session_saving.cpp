@@ -140,6 +140,7 @@ void SessionDriver::runDeferredSave(const QString& target)
             why << "the failed save changed the file on disk; ";
     }
     if (!why.str().empty()) problem_ = "the save to " + nameOf(target).toStdString() + ": " + why.str();
+    noteStart(); // what the save rearranged belongs to the state it wrote
 }
 
 }  // namespace rv::test

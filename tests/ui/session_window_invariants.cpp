@@ -65,6 +65,10 @@ std::string brokenWindowInvariant(const SessionWindows& windows)
         why << "the view buttons enabled wrongly; ";
     if (f.PlayB->isChecked() != spinning) why << "PlayB " << (spinning ? "up" : "down") << "; ";
     if (f.PlayB->isEnabled() && (!loaded || f.PageControl1->currentIndex() == 0)) why << "PlayB enabled off the colouring page; ";
+    const History& history = f.undoHistory();
+    if (f.Undo1->isEnabled() != (!spinning && history.canUndo()) ||
+        f.Redo1->isEnabled() != (!spinning && history.canRedo()))
+        why << "Undo or Redo enabled wrongly; ";
     if (f.Timer1->isActive() != spinning) why << "Timer1 " << (spinning ? "stopped" : "running") << "; ";
     if (f.Timer2->isActive()) why << "Timer2 armed with no command waiting; ";
     if (!spinning && f.ProgressBar1->isVisible()) why << "the progress bar is left showing; ";
