@@ -20,8 +20,6 @@ constexpr Shape shapeOf(int part)
         return {kPictureHeight, kPictureWidth};
     case kPalettePart:
         return {1, int(kPaletteTableSize * sizeof(ColorValue))};
-    case kInputPart:
-        return {kPictureHeight, kPictureWidth * 4};
     default:
         return {kPictureHeight, MaskBitmap::kWordsPerRow * 8}; // the spin area and the colour layers
     }
@@ -40,8 +38,6 @@ const std::uint8_t* partBytes(const PictureData& pic, int part)
         return pic.PixelBuffer ? pic.PixelBuffer->data() : nullptr;
     case kPalettePart:
         return reinterpret_cast<const std::uint8_t*>(pic.PaletteTable.data());
-    case kInputPart:
-        return pic.InputImage ? std::as_const(*pic.InputImage).image().constBits() : nullptr;
     default: {
         const MaskBitmap* mask =
             part == kSpinAreaPart ? pic.SpinAreaLayer.get() : pic.SpinColorLayers[part - kFirstLayerPart].get();
@@ -60,9 +56,6 @@ std::uint8_t* writablePart(PictureData& pic, int part)
         return pic.PixelBuffer->data();
     case kPalettePart:
         return reinterpret_cast<std::uint8_t*>(pic.PaletteTable.data());
-    case kInputPart:
-        if (!pic.InputImage) pic.InputImage = std::make_unique<LayerBitmap>();
-        return pic.InputImage->image().bits();
     default: {
         auto& mask = maskOf(pic, part);
         if (!mask) mask = std::make_unique<MaskBitmap>();

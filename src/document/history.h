@@ -1,7 +1,8 @@
 // Undo and redo of the picture data. The history keeps a copy of the picture data as it stands
 // after the last step; a step is recorded by comparing the document with that copy, so it stores
-// only the rectangles that changed, before and after, of the pixels, the palette, the spin area,
-// the colour layers and the decoded picture, and the small fields whole.
+// only the rectangles that changed, before and after, of the pixels, the palette, the spin area and
+// the colour layers, and the small fields whole. The decoded picture (InputImage) is made only when
+// a picture is loaded, which starts a new history, so the history holds no copy of it.
 #pragma once
 
 #include "document/document.h"
@@ -19,7 +20,6 @@ enum PicturePart : int {
     kPixelsPart,
     kPalettePart,
     kSpinAreaPart,
-    kInputPart,
     kFirstLayerPart,
     kPictureParts = kFirstLayerPart + kMaxSpinColors
 };
