@@ -36,6 +36,7 @@ struct KeptHeaderFields {
     std::array<std::uint8_t, 4> reserved{};   // file bytes 6..9
     std::array<std::uint8_t, 8> resolution{}; // file bytes 38..45: horizontal, then vertical
     std::uint32_t colorsUsed = 0;             // biClrUsed
+    bool operator==(const KeptHeaderFields&) const = default;
 };
 
 // The picture itself: everything a save writes and an undo step restores.

@@ -69,17 +69,13 @@ void dropPart(PictureData& pic, int part)
     if (part >= kFirstLayerPart) pic.SpinColorLayers[part - kFirstLayerPart].reset();
 }
 
-struct Rect {
-    int top = 0, rows = 0, left = 0, width = 0;
-};
-
-Rect fullRect(int part)
+GridRect fullRect(int part)
 {
     const Shape s = shapeOf(part);
     return {0, s.rows, 0, s.rowBytes};
 }
 
-Rect unite(const Rect& a, const Rect& b)
+GridRect unite(const GridRect& a, const GridRect& b)
 {
     const int top = std::min(a.top, b.top), left = std::min(a.left, b.left);
     const int bottom = std::max(a.top + a.rows, b.top + b.rows), right = std::max(a.left + a.width, b.left + b.width);
@@ -87,9 +83,8 @@ Rect unite(const Rect& a, const Rect& b)
 }
 
 // The smallest rectangle outside which the two grids are equal; no rows when they are equal.
-Rect changedRect(const std::uint8_t* a, const std::uint8_t* b, Shape s)
+GridRect changedRect(const std::uint8_t* a, const std::uint8_t* b, Shape s)
 {
-    Rect r;
     int left = s.rowBytes, right = 0, top = -1, bottom = 0;
     for (int y = 0; y < s.rows; ++y) {
         const std::uint8_t* ra = a + std::size_t(y) * s.rowBytes;
@@ -106,11 +101,11 @@ Rect changedRect(const std::uint8_t* a, const std::uint8_t* b, Shape s)
             --e;
         right = e;
     }
-    if (top < 0) return r;
+    if (top < 0) return {};
     return {top, bottom - top, left, right - left};
 }
 
-std::vector<std::uint8_t> extract(const std::uint8_t* grid, int rowBytes, const Rect& r)
+std::vector<std::uint8_t> extract(const std::uint8_t* grid, int rowBytes, const GridRect& r)
 {
     std::vector<std::uint8_t> out(std::size_t(r.rows) * r.width);
     for (int y = 0; y < r.rows; ++y)
@@ -118,23 +113,10 @@ std::vector<std::uint8_t> extract(const std::uint8_t* grid, int rowBytes, const 
     return out;
 }
 
-void paste(std::uint8_t* grid, int rowBytes, const Rect& r, const std::uint8_t* from)
+void paste(std::uint8_t* grid, int rowBytes, const GridRect& r, const std::uint8_t* from)
 {
     for (int y = 0; y < r.rows; ++y)
         std::memcpy(grid + std::size_t(r.top + y) * rowBytes + r.left, from + std::size_t(y) * r.width, r.width);
-}
-
-Rect rectOf(const PartPatch& p)
-{
-    return {p.top, p.rows, p.left, p.width};
-}
-
-void setRect(PartPatch& p, const Rect& r)
-{
-    p.top = r.top;
-    p.rows = r.rows;
-    p.left = r.left;
-    p.width = r.width;
 }
 
 PictureScalars scalarsOf(const PictureData& pic)
@@ -150,13 +132,6 @@ void applyScalars(PictureData& pic, const PictureScalars& s)
 }
 
 } // namespace
-
-bool PictureScalars::operator==(const PictureScalars& o) const
-{
-    return SpinColorCount == o.SpinColorCount && FileHeader.reserved == o.FileHeader.reserved &&
-           FileHeader.resolution == o.FileHeader.resolution && FileHeader.colorsUsed == o.FileHeader.colorsUsed &&
-           HasSpinInfo == o.HasSpinInfo;
-}
 
 std::size_t HistoryStep::bytes() const
 {
@@ -195,7 +170,7 @@ bool takeChange(std::vector<std::uint8_t>& grid, const PictureData& pic, int par
     patch.part = part;
     if (!now && grid.empty()) return false;
     if (!now || grid.empty()) {
-        setRect(patch, fullRect(part));
+        patch.rect = fullRect(part);
         patch.presentBefore = !grid.empty();
         patch.presentAfter = now != nullptr;
         patch.before = std::move(grid);
@@ -204,9 +179,9 @@ bool takeChange(std::vector<std::uint8_t>& grid, const PictureData& pic, int par
         patch.after = grid;
         return true;
     }
-    const Rect r = changedRect(grid.data(), now, s);
+    const GridRect r = changedRect(grid.data(), now, s);
     if (r.rows == 0) return false;
-    setRect(patch, r);
+    patch.rect = r;
     patch.before = extract(grid.data(), s.rowBytes, r);
     patch.after = extract(now, s.rowBytes, r);
     paste(grid.data(), s.rowBytes, r, patch.after.data());
@@ -271,11 +246,11 @@ void mergeChange(HistoryStep& step, const PartPatch& change, const std::vector<s
     std::vector<std::uint8_t>& keptBytes = atAfter ? done->before : done->after;
     std::vector<std::uint8_t> kept = grid;
     kept.resize(std::size_t(s.rows) * s.rowBytes);
-    if (change.presentBefore) paste(kept.data(), s.rowBytes, rectOf(change), change.before.data());
-    if (keptPresent) paste(kept.data(), s.rowBytes, rectOf(*done), keptBytes.data());
+    if (change.presentBefore) paste(kept.data(), s.rowBytes, change.rect, change.before.data());
+    if (keptPresent) paste(kept.data(), s.rowBytes, done->rect, keptBytes.data());
     const bool whole = !keptPresent || !change.presentAfter;
-    const Rect r = whole ? fullRect(part) : unite(rectOf(*done), rectOf(change));
-    setRect(*done, r);
+    const GridRect r = whole ? fullRect(part) : unite(done->rect, change.rect);
+    done->rect = r;
     keptBytes = keptPresent ? extract(kept.data(), s.rowBytes, r) : std::vector<std::uint8_t>{};
     bool& changedPresent = atAfter ? done->presentAfter : done->presentBefore;
     std::vector<std::uint8_t>& changedBytes = atAfter ? done->after : done->before;
@@ -317,7 +292,7 @@ void applyPatch(std::vector<std::uint8_t>& grid, PictureData& pic, const PartPat
     const Shape s = shapeOf(patch.part);
     grid.resize(std::size_t(s.rows) * s.rowBytes);
     const std::vector<std::uint8_t>& bytes = forward ? patch.after : patch.before;
-    const Rect r = rectOf(patch);
+    const GridRect& r = patch.rect;
     paste(grid.data(), s.rowBytes, r, bytes.data());
     paste(writablePart(pic, patch.part), s.rowBytes, r, bytes.data());
 }

@@ -29,15 +29,19 @@ struct PictureScalars {
     std::uint8_t SpinColorCount = 0;
     KeptHeaderFields FileHeader;
     bool HasSpinInfo = false;
-    bool operator==(const PictureScalars& other) const;
+    bool operator==(const PictureScalars&) const = default;
 };
 
-// The changed rectangle of one part: rows [top, top + rows), bytes [left, left + width) of each,
-// as they were and as they became. A part that is missing on one side (a colour layer beyond N)
-// is held whole on the other.
+// Rows [top, top + rows) of a grid, bytes [left, left + width) of each.
+struct GridRect {
+    int top = 0, rows = 0, left = 0, width = 0;
+};
+
+// The changed rectangle of one part, as it was and as it became. A part that is missing on one
+// side (a colour layer beyond N) is held whole on the other.
 struct PartPatch {
     int part = 0;
-    int top = 0, rows = 0, left = 0, width = 0;
+    GridRect rect;
     bool presentBefore = true, presentAfter = true;
     std::vector<std::uint8_t> before, after;
 };
