@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace rv {
 
@@ -24,7 +25,8 @@ struct Recoloring {
 // over it only when whole.
 // All or nothing: on any failure it throws PlatformError (the platform's text), the existing target
 // is untouched and so is the document. On success the document holds what was written, FileName is
-// targetPath, ImportedFrom is empty and PictureChanged is false; the result tells which ordinary pixels were recoloured.
+// targetPath, ImportedFrom is empty and PictureChanged is false; the result tells which ordinary pixels were
+// recoloured.
 Recoloring SavePicture(Document& doc, const QString& targetPath, Feedback& feedback);
 
 // The sentence the status bar shows after a save that recoloured pixels; empty when none moved.
@@ -51,4 +53,14 @@ QByteArray SpinBitmapBytes(const QByteArray& header, const std::uint8_t* pixels)
 // On failure throws PlatformError with the platform's text; path is then as it was.
 void WriteFileSafely(const QString& path, const QByteArray& bytes);
 
-}  // namespace rv
+struct OutputFile {
+    QString path;
+    QByteArray bytes;
+};
+// Writes every file beside its name first and renames them over their names only when all of them
+// are complete and on disk. On failure throws PlatformError with the platform's text and sets
+// failedPath to the name it concerns; every name is then as it was (short of a rename refused after
+// the others succeeded, which the checks made before writing leave to the file system's faults).
+void WriteFilesSafely(const std::vector<OutputFile>& files, QString& failedPath);
+
+} // namespace rv
