@@ -18,8 +18,7 @@ namespace {
 
 void put32(QByteArray& b, int at, std::uint32_t v)
 {
-    for (int k = 0; k < 4; ++k)
-        b[at + k] = char((v >> (8 * k)) & 0xFF);
+    for (int k = 0; k < 4; ++k) b[at + k] = char((v >> (8 * k)) & 0xFF);
 }
 
 // The platform's text for a failed QSaveFile step: errno when the step left one, else the kind of
@@ -28,13 +27,10 @@ PlatformError writeFailure(const QFileDevice& file, int err)
 {
     if (err != 0) return errorFromErrno(err);
     switch (file.error()) {
-    case QFileDevice::ResourceError:
-        return errorFromErrno(ENOSPC);
+    case QFileDevice::ResourceError: return errorFromErrno(ENOSPC);
     case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError:
-        return errorFromErrno(EACCES);
-    default:
-        return errorFromErrno(EIO);
+    case QFileDevice::PermissionsError: return errorFromErrno(EACCES);
+    default: return errorFromErrno(EIO);
     }
 }
 
@@ -86,15 +82,14 @@ QByteArray SpinBitmapHeader(const KeptHeaderFields& kept, const ColorValue* pale
     put32(b, 14, 40);
     put32(b, 18, kPictureWidth);
     put32(b, 22, 400);
-    put32(b, 26, 1 | (8 << 16)); // planes, bits per pixel
-    put32(b, 30, 0);             // uncompressed
+    put32(b, 26, 1 | (8 << 16));  // planes, bits per pixel
+    put32(b, 30, 0);              // uncompressed
     put32(b, 34, kWrittenFileSize - kHeaderSize);
     b[38] = char(206);
     b[42] = char(196);
     put32(b, 46, kept.colorsUsed == 256 ? 256 : 0);
     put32(b, 50, std::uint32_t(256 - spinCount));
-    for (int i = 0; i < 256; ++i)
-        colorToFile(palette[i], reinterpret_cast<std::uint8_t*>(b.data()) + 54 + 4 * i);
+    for (int i = 0; i < 256; ++i) colorToFile(palette[i], reinterpret_cast<std::uint8_t*>(b.data()) + 54 + 4 * i);
     return b;
 }
 
@@ -135,10 +130,6 @@ void WriteFileSafely(const QString& path, const QByteArray& bytes)
     errno = 0;
     if (!file.commit()) throw writeFailure(file, errno);
 }
-
-} // namespace rv
-
-namespace rv {
 
 void WriteFilesSafely(const std::vector<OutputFile>& files, QString& failedPath)
 {

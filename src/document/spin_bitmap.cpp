@@ -23,10 +23,7 @@ std::uint32_t le32(const QByteArray& b, int at)
     return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
 }
 
-std::uint8_t byteAt(const QByteArray& b, int at)
-{
-    return std::uint8_t(b.at(at));
-}
+std::uint8_t byteAt(const QByteArray& b, int at) { return std::uint8_t(b.at(at)); }
 
 }  // namespace
 
@@ -182,10 +179,10 @@ bool isStandardFile(const QByteArray& bytes)
     const int c = byteAt(bytes, 46);
     const std::uint32_t paletteEnd = 54 + 4 * (c == 0 ? 256 : c);
     const std::int32_t height = std::int32_t(le32(bytes, 22));
-    return le32(bytes, 14) == 40 && le32(bytes, 18) == std::uint32_t(kPictureWidth) &&
-           (height == 200 || height == 400) && (le32(bytes, 26) & 0xFFFF) == 1 && (le32(bytes, 26) >> 16) == 8 &&
-           le32(bytes, 30) == 0 && le32(bytes, 46) <= 256 && le32(bytes, 10) == paletteEnd &&
-           qint64(bytes.size()) >= qint64(paletteEnd) + qint64(height) * kPictureWidth;
+    return le32(bytes, 14) == 40 && le32(bytes, 18) == std::uint32_t(kPictureWidth) && (height == 200 || height == 400)
+        && (le32(bytes, 26) & 0xFFFF) == 1 && (le32(bytes, 26) >> 16) == 8 && le32(bytes, 30) == 0
+        && le32(bytes, 46) <= 256 && le32(bytes, 10) == paletteEnd
+        && qint64(bytes.size()) >= qint64(paletteEnd) + qint64(height) * kPictureWidth;
 }
 
 BitmapFile readStandardFile(const QByteArray& bytes)
@@ -194,8 +191,7 @@ BitmapFile readStandardFile(const QByteArray& bytes)
     readHeaderBytes(file, bytes);
     file.sourceHeight = std::int32_t(le32(bytes, 22));
     const auto* base = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    for (int i = 0; i < file.paletteEntries; ++i)
-        file.palette[i] = colorFromFile(base + 54 + 4 * i);
+    for (int i = 0; i < file.paletteEntries; ++i) file.palette[i] = colorFromFile(base + 54 + 4 * i);
     const std::uint8_t* pix = base + file.paletteBytesEnd;
     // Row by row onto the end of the buffer, so that it is not cleared before it is written.
     file.pixels.clear();
@@ -217,7 +213,7 @@ BitmapFile readWithDecoder(const QByteArray& bytes)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "BMP");
     reader.setAutoTransform(false);
-    reader.setAllocationLimit(1); // megabytes: 320x400 at 32 bits a pixel is half of one
+    reader.setAllocationLimit(1);  // megabytes: 320x400 at 32 bits a pixel is half of one
     if (bytes.size() < 54 || !bytes.startsWith("BM")) throw PlatformError(kNotValidMessage);
     // A header that states another size is refused before the decoder allocates and clears an image
     // of whatever size the file claims. (A top-down file states a negative height; the allocation
@@ -237,13 +233,11 @@ BitmapFile readWithDecoder(const QByteArray& bytes)
     file.sourceHeight = image.height();
     const QList<QRgb> table = image.colorTable();
     const int entries = std::min<int>(int(table.size()), 256);
-    for (int i = 0; i < entries; ++i)
-        file.palette[i] = qRed(table[i]) | (qGreen(table[i]) << 8) | (qBlue(table[i]) << 16);
+    for (int i = 0; i < entries; ++i) file.palette[i] = qRed(table[i]) | (qGreen(table[i]) << 8) | (qBlue(table[i]) << 16);
     file.pixels.resize(kPixelCount);
     const int step = image.height() == 400 ? 2 : 1;
     for (int y = 0; y < kPictureHeight; ++y)
-        std::memcpy(file.pixels.data() + (kPictureHeight - 1 - y) * kPictureWidth, image.constScanLine(y * step),
-                    kPictureWidth);
+        std::memcpy(file.pixels.data() + (kPictureHeight - 1 - y) * kPictureWidth, image.constScanLine(y * step), kPictureWidth);
     return file;
 }
 
