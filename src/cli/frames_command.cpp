@@ -77,7 +77,8 @@ int framesCommand(const QStringList& args)
 
     // A folder that cannot be made shows as the failure to write its first frame.
     const QStringList made = missingFolders(folder);
-    QDir().mkpath(folder);
+    for (const QString& missing : made)
+        ::mkdir(localFileName(missing).constData(), 0777);
     QString failed;
     try {
         WriteFilesSafely(frames, failed);

@@ -112,6 +112,12 @@ void WriteFileSafely(const QString& path, const QByteArray& bytes)
     // or a device (renaming over them would replace them with a file), or a file that may not be
     // written (renaming over it would replace it all the same).
     checkReplaceable(path);
+    if (localFileName(path) != QFile::encodeName(path)) {
+        // A name that is not UTF-8, which QSaveFile would spell otherwise: written by its bytes.
+        QString failed;
+        WriteFilesSafely({{path, bytes}}, failed);
+        return;
+    }
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) throw writeFailure(file, errno);

@@ -304,7 +304,21 @@ TEST_F(CommandLine, OnlyRegularFilesAreReadAndNoneIsWaitedFor)
     const ProcessRun latin = shell(QStringLiteral("exec \"$0\" info \"$(printf 'caf\\351.bmp')\""));
     EXPECT_EQ(latin.exitCode, 0) << latin.err.toStdString();
     EXPECT_TRUE(latin.out.startsWith("caf\xe9.bmp: 320x200, spin bitmap")) << latin.out.toStdString();
-    ::unlink((QFile::encodeName(dir.path()) + "/caf\xe9.bmp").constData()); // a name Qt cannot remove
+    // Written by their bytes too: a file and a folder of frames.
+    const ProcessRun written = shell(QStringLiteral("\"$0\" export \"$(printf 'caf\\351.bmp')\" -o "
+                                                    "\"$(printf 'caf\\351.gif')\" && exec \"$0\" frames "
+                                                    "\"$(printf 'caf\\351.bmp')\" -o \"$(printf 'caf\\351')\""));
+    EXPECT_EQ(written.exitCode, 0) << written.err.toStdString();
+    const QByteArray folderBytes = QFile::encodeName(dir.path()) + "/caf\xe9";
+    struct stat st {};
+    EXPECT_EQ(::stat((folderBytes + ".gif").constData(), &st), 0);
+    EXPECT_EQ(::stat((folderBytes + "/frame-07.png").constData(), &st), 0);
+    // Names Qt cannot remove.
+    for (int phase = 0; phase < 8; ++phase)
+        ::unlink((folderBytes + "/frame-0" + QByteArray::number(phase) + ".png").constData());
+    ::rmdir(folderBytes.constData());
+    ::unlink((folderBytes + ".gif").constData());
+    ::unlink((folderBytes + ".bmp").constData());
 }
 
 TEST_F(CommandLine, TheInputIsNeverTheOutputWhateverItsName)
