@@ -4,9 +4,15 @@
 #include "cli/import_command.h"
 #include "cli/output.h"
 
+#include "document/file_access.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <sys/stat.h>
+#include <vector>
 
 namespace rv::cli {
 
@@ -16,7 +22,7 @@ constexpr Subcommand kSubcommands[] = {
     {"info", "Describe bitmaps: size, spin colors and spin pixels, or why they cannot be opened.", infoCommand},
     {"export", "Write one cycle of the spinning colors as an animated GIF.", exportCommand},
     {"frames", "Write one cycle of the spinning colors as numbered PNG pictures.", framesCommand},
-    {"import", "Make a 320x200 bitmap of any picture, with room in its palette for the spin colors.", importCommand},
+    {"import", "Turn any picture into a 320x400 spin bitmap of the 320x200 picture.", importCommand},
 };
 
 const Subcommand* findSubcommand(const QString& name)
@@ -24,6 +30,48 @@ const Subcommand* findSubcommand(const QString& name)
     for (const Subcommand& s : kSubcommands)
         if (name == QLatin1String(s.name)) return &s;
     return nullptr;
+}
+
+// Edits (insert, delete, replace, swap two neighbours) that turn a into b.
+int editDistance(const QString& a, const QString& b)
+{
+    std::vector<std::vector<int>> d(std::size_t(a.size()) + 1, std::vector<int>(std::size_t(b.size()) + 1));
+    for (std::size_t i = 0; i < d.size(); ++i)
+        for (std::size_t j = 0; j < d[i].size(); ++j) {
+            if (i == 0 || j == 0) {
+                d[i][j] = int(i + j);
+                continue;
+            }
+            const bool same = a[qsizetype(i - 1)] == b[qsizetype(j - 1)];
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same ? 0 : 1)});
+            if (i > 1 && j > 1 && a[qsizetype(i - 1)] == b[qsizetype(j - 2)] &&
+                a[qsizetype(i - 2)] == b[qsizetype(j - 1)])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d.back().back();
+}
+
+// A word that can only be meant as a command: letters, digits and dashes, no extension, no folder.
+bool looksLikeCommand(const char* word)
+{
+    if (!std::isalpha(static_cast<unsigned char>(*word))) return false;
+    for (; *word; ++word)
+        if (!std::isalnum(static_cast<unsigned char>(*word)) && *word != '-' && *word != '_') return false;
+    return true;
+}
+
+int unknownCommand(const QString& word)
+{
+    QString text = QStringLiteral("unknown command '%1'").arg(word);
+    QString nearest;
+    int best = 3; // further than two edits is no longer a typing slip
+    for (const Subcommand& s : kSubcommands)
+        if (const int d = editDistance(word.toLower(), QLatin1String(s.name)); d < best && d < word.size()) {
+            best = d;
+            nearest = QLatin1String(s.name);
+        }
+    if (!nearest.isEmpty()) text += QStringLiteral(" (did you mean '%1'?)").arg(nearest);
+    return usageError(QStringLiteral("rotavue"), text);
 }
 
 QString programHelp(const QCommandLineParser& parser)
@@ -54,7 +102,10 @@ bool wantsCommandLine(int argc, char* argv[])
     const char* first = argv[1];
     if (std::strncmp(first, "--", 2) == 0 || std::strcmp(first, "-h") == 0 || std::strcmp(first, "-v") == 0)
         return true;
-    return findSubcommand(QString::fromLocal8Bit(first)) != nullptr;
+    if (std::strcmp(first, "help") == 0 || findSubcommand(QString::fromLocal8Bit(first)) != nullptr) return true;
+    // A mistyped command, rather than a picture to open: told so, instead of an empty window.
+    struct stat st {};
+    return looksLikeCommand(first) && ::stat(first, &st) != 0;
 }
 
 int runCommandLine(int argc, char* argv[])
@@ -62,8 +113,13 @@ int runCommandLine(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("rotavue"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ROTAVUE_VERSION));
-    QStringList args = QCoreApplication::arguments();
+    // The words as given: a file name that is not UTF-8 keeps its bytes.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << fileNameFromLocal(QByteArray(argv[i]));
     if (const Subcommand* command = findSubcommand(args.value(1))) return command->run(args.mid(2));
+    if (args.value(1) == QLatin1String("help")) args[1] = QStringLiteral("--help");
+    if (!args.value(1).startsWith(QLatin1Char('-'))) return unknownCommand(args.value(1));
 
     QCommandLineParser parser;
     parser.addHelpOption();

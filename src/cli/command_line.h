@@ -17,8 +17,9 @@ struct Subcommand {
 // Every subcommand, in the order `rotavue --help` lists them.
 std::span<const Subcommand> subcommands();
 
-// True when the first argument names a subcommand or is an option of two dashes (--help, --version),
-// -h or -v: the program then runs on the command line, without a display.
+// True when the first argument names a subcommand, is "help" or an option of two dashes (--help,
+// --version), -h or -v, or is a word that names no file and can only be meant as a command (reported
+// as unknown): the program then runs on the command line, without a display.
 bool wantsCommandLine(int argc, char* argv[]);
 
 // Runs the command line under a QCoreApplication (no GUI, no platform plugin) and returns the exit status.

@@ -21,15 +21,19 @@ int exportCommand(const QStringList& args)
     if (const int status = parseCommand(parser, QStringLiteral("export"), args); status >= 0) return status;
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1) return usageError(name, QStringLiteral("give exactly one FILE."));
-    if (!parser.isSet(output)) return usageError(name, QStringLiteral("no output given (-o OUT.gif)."));
+    if (const int status = requireOutputName(QStringLiteral("export"), parser.value(output), QStringLiteral("OUT.gif"));
+        status >= 0)
+        return status;
     const QString factor = parser.value(scale);
     if (factor != QLatin1String("1") && factor != QLatin1String("2"))
         return usageError(name, QStringLiteral("--scale must be 1 or 2."));
 
+    if (const int status = checkOutput(parser.value(output), files); status >= 0) return status;
     Document doc;
     if (!loadDocument(doc, files.front()).isEmpty()) return kFileFailed;
     try {
         ExportSpinAnimation(doc, parser.value(output), factor.toInt());
+        if (SpinAnimationIsStill(doc)) reportFailure(files.front(), kNothingMovesMessage);
     } catch (const RejectedFile& e) {
         reportFailure(files.front(), failureText(e));
         return kFileFailed;

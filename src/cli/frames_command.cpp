@@ -1,22 +1,54 @@
 // rotavue frames: one cycle of the spinning as numbered PNG pictures.
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "document/file_access.h"
 #include "document/saving.h"
+#include "exporting/animation_gif.h"
 #include "exporting/frame_images.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace rv::cli {
+
+namespace {
+
+// The folders mkpath would make for dir, the outermost first.
+QStringList missingFolders(const QString& dir)
+{
+    QStringList missing;
+    for (QString folder = QDir::cleanPath(dir); folderState(folder) < 0;) {
+        missing.prepend(folder);
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder) break;
+        folder = parent;
+    }
+    return missing;
+}
+
+// Removes the frames of an earlier, longer sequence: regular files named as frames count and up.
+void removeStaleFrames(const QDir& dir, int count)
+{
+    for (int phase = count; phase < 100; ++phase) {
+        const QByteArray local = localFileName(dir.filePath(SpinFrameFileName(phase)));
+        struct stat st {};
+        if (::lstat(local.constData(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(local.constData());
+    }
+}
+
+} // namespace
 
 int framesCommand(const QStringList& args)
 {
     const QString name = QStringLiteral("rotavue frames");
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Writes the N frames of one cycle of the spinning colors of FILE "
-                                                    "as DIR/frame-00.png, DIR/frame-01.png, ... (DIR is created when "
-                                                    "missing)."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Writes the N frames of one cycle of the spinning colors of FILE as DIR/frame-00.png, DIR/frame-01.png, ... "
+        "(DIR is created when missing). Frames of an earlier, longer sequence in DIR are removed, so that DIR holds "
+        "this sequence only; when a frame cannot be written, DIR is left as it was."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The folder to write to."), QStringLiteral("DIR"));
     parser.addOption(output);
@@ -24,29 +56,41 @@ int framesCommand(const QStringList& args)
     if (const int status = parseCommand(parser, QStringLiteral("frames"), args); status >= 0) return status;
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1) return usageError(name, QStringLiteral("give exactly one FILE."));
-    if (!parser.isSet(output)) return usageError(name, QStringLiteral("no output folder given (-o DIR)."));
+    const QString folder = parser.value(output);
+    if (const int status = requireOutputName(QStringLiteral("frames"), folder, QStringLiteral("DIR")); status >= 0)
+        return status;
+    if (folderState(folder) > 0) {
+        reportFailure(folder, QStringLiteral("Not a folder: %1").arg(folder));
+        return kFileFailed;
+    }
 
     Document doc;
     if (!loadDocument(doc, files.front()).isEmpty()) return kFileFailed;
-    std::vector<QByteArray> pngs;
-    for (int phase = 0; phase < doc.spinCount(); ++phase)
-        pngs.push_back(SpinFramePng(doc, phase));
+    const QDir dir(folder);
+    std::vector<OutputFile> frames;
+    for (int phase = 0; phase < doc.spinCount(); ++phase) {
+        const QString path = dir.filePath(SpinFrameFileName(phase));
+        if (folderState(folder) == 0)
+            if (const int status = checkOutput(path, files); status >= 0) return status;
+        frames.push_back({path, SpinFramePng(doc, phase)});
+    }
 
     // A folder that cannot be made shows as the failure to write its first frame.
-    const QDir dir(parser.value(output));
-    QDir().mkpath(dir.path());
-    for (int phase = 0; phase < int(pngs.size()); ++phase) {
-        const QString path = dir.filePath(SpinFrameFileName(phase));
-        try {
-            WriteFileSafely(path, pngs[phase]);
-        } catch (const FileFailure& e) {
-            reportFailure(path, failureText(e));
-            // No partial sequence: the frames this call wrote are removed again.
-            for (int written = 0; written < phase; ++written)
-                QFile::remove(dir.filePath(SpinFrameFileName(written)));
-            return kFileFailed;
-        }
+    const QStringList made = missingFolders(folder);
+    for (const QString& missing : made)
+        ::mkdir(localFileName(missing).constData(), 0777);
+    QString failed;
+    try {
+        WriteFilesSafely(frames, failed);
+    } catch (const FileFailure& e) {
+        reportFailure(failed, failureText(e));
+        // What this run made goes again, the innermost folder first.
+        for (auto it = made.crbegin(); it != made.crend(); ++it)
+            ::rmdir(localFileName(*it).constData());
+        return kFileFailed;
     }
+    removeStaleFrames(dir, int(frames.size()));
+    if (SpinAnimationIsStill(doc)) reportFailure(files.front(), kNothingMovesMessage);
     return kSuccess;
 }
 

@@ -11,8 +11,8 @@ int importCommand(const QStringList& args)
     const QString name = QStringLiteral("rotavue import");
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Fits the picture IN (any format) to 320x200, reduces it to K colors and writes it "
-                       "as a bitmap with room in its palette for the spin colors."));
+        QStringLiteral("Fits the picture IN (any format) to 320x200, reduces it to K colors and writes OUT.bmp: "
+                       "a 320x400 spin bitmap of the 320x200 picture, with room in its palette for the spin colors."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The spin bitmap to write."), QStringLiteral("OUT.bmp"));
     const QCommandLineOption colors(QStringLiteral("colors"), QStringLiteral("Picture colors, 2 to 256 (224)."),
@@ -29,8 +29,11 @@ int importCommand(const QStringList& args)
 
     const QStringList inputs = parser.positionalArguments();
     if (inputs.size() != 1) return usageError(name, QStringLiteral("give exactly one picture IN."));
-    if (!parser.isSet(output) || parser.value(output).isEmpty())
-        return usageError(name, QStringLiteral("no output given (-o OUT.bmp)."));
+    if (const int status = requireOutputName(QStringLiteral("import"), parser.value(output), QStringLiteral("OUT.bmp"));
+        status >= 0)
+        return status;
+    if (!hasBmpExtension(parser.value(output)))
+        return usageError(name, QStringLiteral("OUT must end in .bmp: the import writes spin bitmaps only."));
     if (int(parser.isSet(fit)) + int(parser.isSet(fill)) + int(parser.isSet(stretch)) > 1)
         return usageError(name, QStringLiteral("--fit, --fill and --stretch exclude each other."));
     if (parser.isSet(dither) && parser.isSet(noDither))
@@ -49,6 +52,7 @@ int importCommand(const QStringList& args)
 
     const QString in = inputs.front();
     const QString out = parser.value(output);
+    if (const int status = checkOutput(out, {in}); status >= 0) return status;
     Document doc;
     Feedback quiet;
     try {

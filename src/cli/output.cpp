@@ -1,8 +1,12 @@
 #include "cli/output.h"
 
+#include "document/file_access.h"
 #include "document/loading.h"
 
+#include <QFileInfo>
+
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace rv::cli {
 
@@ -10,7 +14,8 @@ namespace {
 
 void write(std::FILE* stream, const QString& text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
+    // File names as they were given, bytes that are not UTF-8 included.
+    const QByteArray bytes = localFileName(text);
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
 }
 
@@ -29,6 +34,38 @@ QString failureText(const FileFailure& failure)
 void reportFailure(const QString& file, const QString& text)
 {
     write(stderr, QStringLiteral("rotavue: %1: %2\n").arg(file, text));
+}
+
+int folderState(const QString& path)
+{
+    struct stat st {};
+    if (::stat(localFileName(path).constData(), &st) != 0) return -1;
+    return S_ISDIR(st.st_mode) ? 0 : 1;
+}
+
+int requireOutputName(const QString& command, const QString& output, const QString& placeholder)
+{
+    if (!output.isEmpty()) return -1;
+    return usageError(QStringLiteral("rotavue ") + command,
+                      QStringLiteral("no output given (-o %1).").arg(placeholder));
+}
+
+int checkOutput(const QString& output, const QStringList& inputs)
+{
+    const QString folder = QFileInfo(output).path();
+    if (const int found = folderState(folder); found != 0) {
+        reportFailure(
+            output,
+            (found < 0 ? QStringLiteral("Folder not found: %1") : QStringLiteral("Not a folder: %1")).arg(folder));
+        return kFileFailed;
+    }
+    try {
+        checkOutputFile(output, inputs);
+    } catch (const FileFailure& e) {
+        reportFailure(output, failureText(e));
+        return kFileFailed;
+    }
+    return -1;
 }
 
 int usageError(const QString& command, const QString& text)

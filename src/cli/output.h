@@ -29,6 +29,17 @@ int usageError(const QString& command, const QString& text);
 // (kSuccess after printing the help, kUsageError after reporting a usage error).
 int parseCommand(QCommandLineParser& parser, const QString& command, const QStringList& args);
 
+// The value of -o: a usage error when it is empty (reported; returns kUsageError), else -1.
+int requireOutputName(const QString& command, const QString& output, const QString& placeholder);
+
+// 0 when path is a folder, -1 when nothing has that name, 1 when something else has it.
+int folderState(const QString& path);
+
+// The output file, checked before anything is read or written: its folder exists, nothing or a
+// regular file has its name, and it is none of inputs (compared as files, not as names). Reports a
+// refusal and returns kFileFailed, else -1.
+int checkOutput(const QString& output, const QStringList& inputs);
+
 // Reads the bitmap at path into doc as the window opens it and returns an empty text. On failure
 // reports it and returns its text, doc as it was. sourceHeight, when given, receives the height
 // stored in the file.

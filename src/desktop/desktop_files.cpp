@@ -2,11 +2,16 @@
 
 #include "document/spin_bitmap.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
+#include <memory>
+#include <sys/stat.h>
 
 namespace rv {
 
@@ -16,9 +21,22 @@ const QString kRecentFilesKey = QStringLiteral("recentFiles");
 const QString kLastFolderKey = QStringLiteral("lastFolder");
 const QString kGeometryKey = QStringLiteral("window/geometry");
 
-QSettings settings()
+// The settings file, or none when its name is taken by anything but a regular file: reading a FIFO
+// would wait for a writer, and writing would replace it. The values are then those of a first run,
+// and nothing is kept.
+std::unique_ptr<QSettings> settings()
 {
-    return QSettings(QStringLiteral("rotavue"), QStringLiteral("rotavue"));
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/rotavue/rotavue.conf");
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
+
+QVariant storedValue(const QString& key)
+{
+    const std::unique_ptr<QSettings> s = settings();
+    return s ? s->value(key) : QVariant();
 }
 
 } // namespace
@@ -34,38 +52,50 @@ QStringList withRecentFile(QStringList files, const QString& path)
 
 QStringList storedRecentFiles()
 {
-    return settings().value(kRecentFilesKey).toStringList();
+    // However many the file holds.
+    return storedValue(kRecentFilesKey).toStringList().mid(0, kRecentFileCount);
 }
 
 void storeRecentFile(const QString& path)
 {
     const QFileInfo info(path);
-    QSettings s = settings();
-    s.setValue(kRecentFilesKey, withRecentFile(s.value(kRecentFilesKey).toStringList(), info.absoluteFilePath()));
-    s.setValue(kLastFolderKey, info.absolutePath());
+    const std::unique_ptr<QSettings> s = settings();
+    if (!s) return;
+    s->setValue(kRecentFilesKey, withRecentFile(storedRecentFiles(), info.absoluteFilePath()));
+    s->setValue(kLastFolderKey, info.absolutePath());
 }
 
 void forgetRecentFile(const QString& path)
 {
-    QSettings s = settings();
-    QStringList files = s.value(kRecentFilesKey).toStringList();
+    const std::unique_ptr<QSettings> s = settings();
+    if (!s) return;
+    QStringList files = storedRecentFiles();
     files.removeAll(path);
-    s.setValue(kRecentFilesKey, files);
+    s->setValue(kRecentFilesKey, files);
 }
 
 QString storedLastFolder()
 {
-    return settings().value(kLastFolderKey).toString();
+    return storedValue(kLastFolderKey).toString();
 }
 
 QByteArray storedWindowGeometry()
 {
-    return settings().value(kGeometryKey).toByteArray();
+    return storedValue(kGeometryKey).toByteArray();
 }
 
 void storeWindowGeometry(const QByteArray& geometry)
 {
-    settings().setValue(kGeometryKey, geometry);
+    if (const std::unique_ptr<QSettings> s = settings()) s->setValue(kGeometryKey, geometry);
+}
+
+QRect fittedToScreen(const QRect& window, const QRect& available)
+{
+    if (!window.isValid() || !available.isValid()) return window;
+    const QSize size = window.size().boundedTo(available.size());
+    const int x = std::clamp(window.x(), available.left(), available.left() + available.width() - size.width());
+    const int y = std::clamp(window.y(), available.top(), available.top() + available.height() - size.height());
+    return QRect(QPoint(x, y), size);
 }
 
 DroppedFileUse droppedFileUse(const QString& path)

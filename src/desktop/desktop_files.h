@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +17,9 @@ inline constexpr int kRecentFileCount = 8;
 // kRecentFileCount entries.
 QStringList withRecentFile(QStringList files, const QString& path);
 
-// The stored settings, in the user's configuration folder (rotavue/rotavue.conf).
+// The stored settings, in the user's configuration folder (rotavue/rotavue.conf; when that name is
+// taken by a folder, a FIFO or a device, nothing is read or kept). At most kRecentFileCount recent
+// files, however many the file holds.
 QStringList storedRecentFiles();
 // Puts path (made absolute) first in the stored list of recent files; its folder becomes the last
 // folder used.
@@ -26,6 +29,8 @@ void forgetRecentFile(const QString& path);
 QString storedLastFolder();
 QByteArray storedWindowGeometry();
 void storeWindowGeometry(const QByteArray& geometry);
+// window moved and, where larger, shrunk to lie inside the available screen area.
+QRect fittedToScreen(const QRect& window, const QRect& available);
 
 // What the main window does with a dropped file.
 enum class DroppedFileUse {

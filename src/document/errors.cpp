@@ -17,6 +17,8 @@ PlatformError errorFromErrno(int err)
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return PlatformError(QStringLiteral("Disk full"));
+    case ELOOP: return PlatformError(QStringLiteral("Symbolic link loop"));
+    case ENAMETOOLONG: return PlatformError(QStringLiteral("File name too long"));
     default: return PlatformError(QStringLiteral("I/O error %1").arg(err));
     }
 }

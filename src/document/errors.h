@@ -33,7 +33,7 @@ inline const QString kSizeMessage = QStringLiteral("Input must be 320x200 or 320
 inline const QString kNotValidMessage = QStringLiteral("Bitmap image is not valid");
 
 // The platform's text for an errno value: "File not found", "File access denied", "Disk full",
-// or "I/O error N".
+// "Symbolic link loop", "File name too long", or "I/O error N".
 PlatformError errorFromErrno(int err);
 
 }  // namespace rv

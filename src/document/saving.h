@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace rv {
 
@@ -50,5 +51,15 @@ QByteArray SpinBitmapBytes(const QByteArray& header, const std::uint8_t* pixels)
 // Writes bytes to a new file beside path and renames it over path once it is complete and on disk.
 // On failure throws PlatformError with the platform's text; path is then as it was.
 void WriteFileSafely(const QString& path, const QByteArray& bytes);
+
+struct OutputFile {
+    QString path;
+    QByteArray bytes;
+};
+// Writes every file beside its name first and renames them over their names only when all of them
+// are complete and on disk. On failure throws PlatformError with the platform's text and sets
+// failedPath to the name it concerns; every name is then as it was (short of a rename refused after
+// the others succeeded, which the checks made before writing leave to the file system's faults).
+void WriteFilesSafely(const std::vector<OutputFile>& files, QString& failedPath);
 
 }  // namespace rv

@@ -1,5 +1,6 @@
 // The bytes of a written spin bitmap and the safe write that puts them on disk.
 #include "document/errors.h"
+#include "document/file_access.h"
 #include "document/saving.h"
 #include "document/spin_bitmap.h"
 
@@ -7,6 +8,7 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +32,38 @@ PlatformError writeFailure(const QFileDevice& file, int err)
     case QFileDevice::PermissionsError: return errorFromErrno(EACCES);
     default: return errorFromErrno(EIO);
     }
+}
+
+// A file of that name may be replaced: it is missing or a regular file the user may write.
+void checkReplaceable(const QString& path)
+{
+    checkOutputFile(path);
+    const QByteArray local = localFileName(path);
+    if (::access(local.constData(), F_OK) == 0 && ::access(local.constData(), W_OK) != 0) throw errorFromErrno(errno);
+}
+
+// Writes bytes to a new file named beside local and returns its name, the bytes on disk.
+QByteArray writeBeside(const QByteArray& local, const QByteArray& bytes)
+{
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temp = local + '.' + QByteArray::number(::getpid()) + '-' + QByteArray::number(attempt);
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) throw errorFromErrno(errno);
+    }
+    qsizetype done = 0;
+    int err = 0;
+    while (err == 0 && done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (put < 0 && errno != EINTR) err = errno;
+        if (put > 0) done += put;
+    }
+    if (err == 0 && ::fdatasync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0) return temp;
+    ::unlink(temp.constData());
+    throw errorFromErrno(err);
 }
 
 }  // namespace
@@ -74,13 +108,15 @@ QByteArray SpinBitmapBytes(const QByteArray& header, const std::uint8_t* pixels)
 
 void WriteFileSafely(const QString& path, const QByteArray& bytes)
 {
-    // What stands in the way is refused before anything is created: a directory of that name, or a
-    // file that may not be written (renaming over it would replace it all the same).
-    const QByteArray local = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(local.constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) throw errorFromErrno(EISDIR);
-        if (::access(local.constData(), W_OK) != 0) throw errorFromErrno(errno);
+    // What stands in the way is refused before anything is created: a directory of that name, a FIFO
+    // or a device (renaming over them would replace them with a file), or a file that may not be
+    // written (renaming over it would replace it all the same).
+    checkReplaceable(path);
+    if (localFileName(path) != QFile::encodeName(path)) {
+        // A name that is not UTF-8, which QSaveFile would spell otherwise: written by its bytes.
+        QString failed;
+        WriteFilesSafely({{path, bytes}}, failed);
+        return;
     }
     QSaveFile file(path);
     errno = 0;
@@ -99,6 +135,36 @@ void WriteFileSafely(const QString& path, const QByteArray& bytes)
     }
     errno = 0;
     if (!file.commit()) throw writeFailure(file, errno);
+}
+
+void WriteFilesSafely(const std::vector<OutputFile>& files, QString& failedPath)
+{
+    // Nothing is written until every name has been found replaceable.
+    for (const OutputFile& file : files) {
+        failedPath = file.path;
+        checkReplaceable(file.path);
+    }
+    std::vector<QByteArray> written;
+    try {
+        for (const OutputFile& file : files) {
+            failedPath = file.path;
+            written.push_back(writeBeside(localFileName(file.path), file.bytes));
+        }
+    } catch (const FileFailure&) {
+        for (const QByteArray& temp : written)
+            ::unlink(temp.constData());
+        throw;
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        failedPath = files[i].path;
+        if (::rename(written[i].constData(), localFileName(files[i].path).constData()) != 0) {
+            const int err = errno;
+            for (std::size_t rest = i; rest < files.size(); ++rest)
+                ::unlink(written[rest].constData());
+            throw errorFromErrno(err);
+        }
+    }
+    failedPath.clear();
 }
 
 }  // namespace rv

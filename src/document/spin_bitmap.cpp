@@ -1,13 +1,13 @@
 #include "document/spin_bitmap.h"
 
 #include "document/errors.h"
+#include "document/file_access.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,18 +43,12 @@ bool hasBmpExtension(const QString& path)
 
 QByteArray readWholeFile(const QString& path, qint64 maxBytes)
 {
-    const QByteArray local = path.toLocal8Bit();
-    const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw errorFromErrno(errno);
+    const int fd = openInputFile(path);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
         throw errorFromErrno(err);
-    }
-    if (S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throw errorFromErrno(EISDIR);
     }
     // Read straight into the buffer, growing it only if the file grew since fstat.
     QByteArray data;

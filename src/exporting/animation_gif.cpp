@@ -384,4 +384,9 @@ void ExportSpinAnimation(const Document& doc, const QString& path, int scale)
     WriteFileSafely(path, SpinAnimationGif(doc, scale));
 }
 
+bool SpinAnimationIsStill(const Document& doc)
+{
+    return doc.SpinAreaLayer->countWhite() == 0;
+}
+
 } // namespace rv

@@ -25,6 +25,10 @@ QByteArray SpinAnimationGif(const Document& doc, int scale);
 // RejectedFile or PlatformError, and an existing file at path is then as it was.
 void ExportSpinAnimation(const Document& doc, const QString& path, int scale);
 
+// True when every frame shows the same picture: the spin area is empty.
+bool SpinAnimationIsStill(const Document& doc);
+inline const QString kNothingMovesMessage = QStringLiteral("nothing moves: the picture has no spin area");
+
 inline const QString kTooManyColorsMessage =
     QStringLiteral("Animation needs more than 256 colors in a frame. Save the picture and open it again");
 

@@ -1,6 +1,7 @@
 #include "importing/import_picture.h"
 
 #include "document/errors.h"
+#include "document/file_access.h"
 #include "document/loading.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <libimagequant.h>
 #include <memory>
 #include <new>
+#include <unistd.h>
 #if defined(_OPENMP)
 #include <omp.h>
 #endif
@@ -77,9 +79,12 @@ ImportSource ReadImportSource(const QString& path)
         AllocationLimit() { QImageReader::setAllocationLimit(kAllocationLimitMB); }
         ~AllocationLimit() { QImageReader::setAllocationLimit(previous); }
     } limit;
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) throw errorFromErrno(errno != 0 ? errno : ENOENT);
+    // Opened by its bytes, without waiting on a FIFO or a device, and only as a regular file.
+    QFile file;
+    if (const int fd = openInputFile(path); !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw errorFromErrno(EIO);
+    }
     if (file.size() == 0) throw RejectedFile(kNotPictureMessage);
     QImageReader reader(&file);
     reader.setAutoTransform(true);

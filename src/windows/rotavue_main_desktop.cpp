@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <utility>
 
 using namespace rv;
@@ -56,7 +57,8 @@ void TForm1::updateRecentMenu()
 void TForm1::OpenRecentClick(const QString& path)
 {
     if (doc.Spinning) return;
-    if (!QFileInfo(path).isFile()) {
+    // Anything but a regular file of that name is refused by the open, without waiting on it.
+    if (!QFileInfo::exists(path)) {
         storeNotedRecentFile();
         forgetRecentFile(path);
         updateRecentMenu();
@@ -90,5 +92,8 @@ void TForm1::dropEvent(QDropEvent* event)
 void TForm1::restoreWindowGeometry()
 {
     const QByteArray geometry = storedWindowGeometry();
-    if (!geometry.isEmpty()) restoreGeometry(geometry);
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) return;
+    // The stored bytes are only a wish: the window never comes back larger than the screen, nor off it.
+    const QRect fitted = fittedToScreen(this->geometry(), screen()->availableGeometry());
+    if (fitted != this->geometry()) setGeometry(fitted);
 }

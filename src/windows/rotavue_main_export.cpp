@@ -2,12 +2,14 @@
 #include "rotavue_main.h"
 
 #include "document/errors.h"
+#include "document/file_access.h"
 #include "exporting/animation_gif.h"
 #include "ui/controls.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <algorithm>
 
 using namespace rv;
 
@@ -26,20 +28,31 @@ void TForm1::ExportAnimation1Click()
     const int scale = dialogs->exportScale(this);
     if (scale == 0) return;
     // The dialog starts with the last GIF exported, else the picture's name as a GIF beside it (beside
-    // the source of a picture imported and not saved).
+    // the source of a picture imported and not saved), never with the picture's own files.
+    const QStringList inputs = {doc.FileName, doc.ImportedFrom};
+    const auto isInput = [&](const QString& path) {
+        return std::any_of(inputs.begin(), inputs.end(), [&](const QString& input) {
+            return !input.isEmpty() && (QFileInfo(path) == QFileInfo(input) || isSameFile(path, input));
+        });
+    };
     const QFileInfo picture(doc.sourcePath());
-    const QString start = !exportDialogFileName.isEmpty() ? exportDialogFileName
-                                                          : picture.absolutePath() + QLatin1Char('/') +
-                                                                picture.completeBaseName() + QStringLiteral(".gif");
+    const QString beside = picture.absolutePath() + QLatin1Char('/') + picture.completeBaseName();
+    QString start = !exportDialogFileName.isEmpty() ? exportDialogFileName : beside + QStringLiteral(".gif");
+    if (isInput(start)) start = beside + QStringLiteral("-spin.gif");
     const QString chosen = dialogs->exportFileName(this, start);
     if (chosen.isEmpty()) return;
+    if (isInput(chosen)) {
+        dialogs->error(this, kOutputIsInputMessage);
+        return;
+    }
     exportDialogFileName = chosen;
     const QCursor cursor = ShowImage->cursor();
     ShowImage->setCursor(Qt::WaitCursor);
     try {
         ExportSpinAnimation(doc, chosen, scale);
-        StatusPanel2->setText(
-            QStringLiteral("Exported %1 frames to %2").arg(doc.spinCount()).arg(fileNamePart(chosen)));
+        QString done = QStringLiteral("Exported %1 frames to %2").arg(doc.spinCount()).arg(fileNamePart(chosen));
+        if (SpinAnimationIsStill(doc)) done += QStringLiteral("; ") + kNothingMovesMessage;
+        StatusPanel2->setText(done);
     } catch (const RejectedFile& e) {
         dialogs->error(this, e.text());
     } catch (const PlatformError& e) {

@@ -30,6 +30,24 @@ TEST(RecentFiles, NewestFirstOncePerFileAtMostEight)
         EXPECT_EQ(withRecentFile(c.before, c.added), c.after) << c.added.toStdString();
 }
 
+TEST(WindowGeometry, AStoredPlaceAndSizeAreBroughtInsideTheScreen)
+{
+    const QRect screen(0, 24, 1280, 1000); // below a panel
+    struct Case {
+        QRect stored, fitted;
+    };
+    const Case cases[] = {
+        {QRect(30, 40, 640, 500), QRect(30, 40, 640, 500)},         // fits: kept
+        {QRect(0, 0, 32767, 32767), QRect(0, 24, 1280, 1000)},      // too large: the whole screen
+        {QRect(50000, -40000, 500, 400), QRect(780, 24, 500, 400)}, // off the screen: to its nearest edge
+        {QRect(-30000, 900, 20000, 300), QRect(0, 724, 1280, 300)}, // both
+        {QRect(1000, 800, 600, 400), QRect(680, 624, 600, 400)},    // partly off
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fittedToScreen(c.stored, screen), c.fitted)
+            << c.stored.x() << "," << c.stored.y() << " " << c.stored.width() << "x" << c.stored.height();
+}
+
 using DroppedFiles = TempFilesTest;
 
 TEST_F(DroppedFiles, OnlyOneLocalFileIsTakenAndOnlyABitmapOpenTakesOpens)

@@ -2,7 +2,10 @@
 #include "exporting/animation_gif.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace rv;
 using namespace rv::test;
@@ -18,13 +21,36 @@ bool corner(int x, int y)
 // platform that does not exist, so that creating a GUI application would abort.
 class CommandLine : public TempFilesTest {
 protected:
-    ProcessRun rotavue(const QStringList& args)
+    ProcessRun rotavue(const QStringList& args, const QString& workingDirectory = QString())
+    {
+        return runProgram(QStringLiteral(ROTAVUE_PROGRAM), args, environment(), workingDirectory);
+    }
+    // A shell command line in the test's folder, "$0" the program: for names a QStringList cannot
+    // carry and for limits a shell sets.
+    ProcessRun shell(const QString& script)
+    {
+        return runProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral(ROTAVUE_PROGRAM)},
+                          environment(), dir.path());
+    }
+    static QProcessEnvironment environment()
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
-        return runProgram(QStringLiteral(ROTAVUE_PROGRAM), args, env);
+        return env;
+    }
+    QString fifo(const QString& name)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        return path;
+    }
+    QString link(const QString& name, const QString& target)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+        return path;
     }
     QString spinFile() { return put(QStringLiteral("spin.bmp"), spinPicture(8, corner)); }
     QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
@@ -128,7 +154,24 @@ TEST_F(CommandLine, FailuresWriteNothing)
          "rotavue: " + damaged + ": Bitmap image is not valid.\n"},
         {{QStringLiteral("export"), spin, QStringLiteral("-o"), nowhere},
          1,
-         "rotavue: " + nowhere + ": File not found.\n"},
+         "rotavue: " + nowhere + ": Folder not found: " + dir.filePath(QStringLiteral("no/such/folder")) + "\n"},
+        {{QStringLiteral("frames"), spin, QStringLiteral("-o"), old},
+         1,
+         "rotavue: " + old + ": Not a folder: " + old + "\n"},
+        // An empty name is no name, for every command that writes.
+        {{QStringLiteral("export"), spin, QStringLiteral("-o"), QString()},
+         2,
+         QStringLiteral("rotavue export: no output given")},
+        {{QStringLiteral("frames"), spin, QStringLiteral("--output=")},
+         2,
+         QStringLiteral("rotavue frames: no output given")},
+        {{QStringLiteral("import"), spin, QStringLiteral("-o"), QString()},
+         2,
+         QStringLiteral("rotavue import: no output given")},
+        // The import writes spin bitmaps only, whatever the name says.
+        {{QStringLiteral("import"), spin, QStringLiteral("-o"), dir.filePath(QStringLiteral("out.png"))},
+         2,
+         QStringLiteral("rotavue import: OUT must end in .bmp")},
         {{QStringLiteral("frames"), damaged, QStringLiteral("-o"), dir.filePath(QStringLiteral("f"))},
          1,
          "rotavue: " + damaged + ": Bitmap image is not valid.\n"},
@@ -169,11 +212,233 @@ TEST_F(CommandLine, HelpListsEveryCommandAndVersionNamesTheRelease)
     EXPECT_TRUE(commandHelp.out.startsWith("Usage: rotavue export [options] FILE")) << commandHelp.out.toStdString();
     EXPECT_TRUE(commandHelp.out.contains("--scale"));
 
+    // What each command makes, in the words the rest of the program uses.
+    const ProcessRun importHelp = rotavue({QStringLiteral("import"), QStringLiteral("--help")});
+    EXPECT_TRUE(importHelp.out.simplified().contains("a 320x400 spin bitmap of the 320x200 picture"))
+        << importHelp.out.toStdString();
+    const ProcessRun framesHelp = rotavue({QStringLiteral("frames"), QStringLiteral("--help")});
+    EXPECT_TRUE(framesHelp.out.simplified().contains("Frames of an earlier, longer sequence in DIR are removed"))
+        << framesHelp.out.toStdString();
+
     const ProcessRun version = rotavue({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(
         QString::fromUtf8(version.out).contains(QRegularExpression(QStringLiteral("^rotavue \\d+\\.\\d+\\.\\d+\n$"))))
         << version.out.toStdString();
+}
+
+TEST_F(CommandLine, AMistypedCommandIsNamedInsteadOfOpeningAWindow)
+{
+    const ProcessRun help = rotavue({QStringLiteral("--help")});
+    put(QStringLiteral("notes"), QByteArray("a file named like a command"));
+    struct Case {
+        QStringList args;
+        QString error; // the whole of standard error; empty: not a mistyped command
+    };
+    const Case cases[] = {
+        {{QStringLiteral("exprot"), QStringLiteral("a.bmp"), QStringLiteral("-o"), QStringLiteral("a.gif")},
+         QStringLiteral("rotavue: unknown command 'exprot' (did you mean 'export'?)\n")},
+        {{QStringLiteral("inof")}, QStringLiteral("rotavue: unknown command 'inof' (did you mean 'info'?)\n")},
+        {{QStringLiteral("Frames")}, QStringLiteral("rotavue: unknown command 'Frames' (did you mean 'frames'?)\n")},
+        {{QStringLiteral("improt")}, QStringLiteral("rotavue: unknown command 'improt' (did you mean 'import'?)\n")},
+        {{QStringLiteral("convert")}, QStringLiteral("rotavue: unknown command 'convert'\n")},
+        // A file of that name is a picture for the window, which has no display here.
+        {{QStringLiteral("notes")}, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ProcessRun run = rotavue(c.args, dir.path());
+        const QString err = QString::fromUtf8(run.err);
+        if (c.error.isEmpty()) {
+            EXPECT_NE(run.exitCode, 2);
+            EXPECT_FALSE(err.contains(QStringLiteral("unknown command"))) << run.err.toStdString();
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(err.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n'), c.error);
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    const ProcessRun word = rotavue({QStringLiteral("help")});
+    EXPECT_EQ(word.exitCode, 0);
+    EXPECT_EQ(word.out, help.out);
+}
+
+TEST_F(CommandLine, OnlyRegularFilesAreReadAndNoneIsWaitedFor)
+{
+    const QString fifoIn = fifo(QStringLiteral("fifo.bmp"));
+    const QString folder = dir.filePath(QStringLiteral("folder.bmp"));
+    QDir().mkdir(folder);
+    const QString device = link(QStringLiteral("zero.bmp"), QStringLiteral("/dev/zero"));
+    const QString loop = link(QStringLiteral("loop.bmp"), dir.filePath(QStringLiteral("loop.bmp")));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    struct Input {
+        QString path, refusal;
+    };
+    const auto listing = [this] {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
+    };
+    const QStringList before = listing();
+    const Input inputs[] = {
+        {fifoIn, QStringLiteral("Not a regular file.")},
+        {device, QStringLiteral("Not a regular file.")},
+        {folder, QStringLiteral("Is a folder.")},
+        {loop, QStringLiteral("Symbolic link loop.")},
+    };
+    for (const Input& input : inputs)
+        for (const QStringList& args :
+             {QStringList{QStringLiteral("info"), input.path},
+              QStringList{QStringLiteral("export"), input.path, QStringLiteral("-o"), out + QStringLiteral(".gif")},
+              QStringList{QStringLiteral("frames"), input.path, QStringLiteral("-o"), out},
+              QStringList{QStringLiteral("import"), input.path, QStringLiteral("-o"), out + QStringLiteral(".bmp")}}) {
+            SCOPED_TRACE(args.join(' ').toStdString());
+            const ProcessRun run = rotavue(args);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(QString::fromUtf8(run.err), "rotavue: " + input.path + ": " + input.refusal + "\n");
+        }
+    EXPECT_EQ(listing(), before) << "nothing written";
+
+    // A name that is not UTF-8 is opened by its bytes and printed as it was given.
+    ASSERT_EQ(::rename(QFile::encodeName(spinFile()).constData(),
+                       (QFile::encodeName(dir.path()) + "/caf\xe9.bmp").constData()),
+              0);
+    const ProcessRun latin = shell(QStringLiteral("exec \"$0\" info \"$(printf 'caf\\351.bmp')\""));
+    EXPECT_EQ(latin.exitCode, 0) << latin.err.toStdString();
+    EXPECT_TRUE(latin.out.startsWith("caf\xe9.bmp: 320x200, spin bitmap")) << latin.out.toStdString();
+    // Written by their bytes too: a file and a folder of frames.
+    const ProcessRun written = shell(QStringLiteral("\"$0\" export \"$(printf 'caf\\351.bmp')\" -o "
+                                                    "\"$(printf 'caf\\351.gif')\" && exec \"$0\" frames "
+                                                    "\"$(printf 'caf\\351.bmp')\" -o \"$(printf 'caf\\351')\""));
+    EXPECT_EQ(written.exitCode, 0) << written.err.toStdString();
+    const QByteArray folderBytes = QFile::encodeName(dir.path()) + "/caf\xe9";
+    struct stat st {};
+    EXPECT_EQ(::stat((folderBytes + ".gif").constData(), &st), 0);
+    EXPECT_EQ(::stat((folderBytes + "/frame-07.png").constData(), &st), 0);
+    // Names Qt cannot remove.
+    for (int phase = 0; phase < 8; ++phase)
+        ::unlink((folderBytes + "/frame-0" + QByteArray::number(phase) + ".png").constData());
+    ::rmdir(folderBytes.constData());
+    ::unlink((folderBytes + ".gif").constData());
+    ::unlink((folderBytes + ".bmp").constData());
+}
+
+TEST_F(CommandLine, TheInputIsNeverTheOutputWhateverItsName)
+{
+    const QString spin = spinFile();
+    const QString photo = dir.filePath(QStringLiteral("photo.png"));
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(photo));
+    QDir().mkdir(dir.filePath(QStringLiteral("frames")));
+    const QString frameLink = link(QStringLiteral("frames/frame-03.png"), spin);
+    const QString fifoOut = fifo(QStringLiteral("fifo.gif"));
+    struct Case {
+        QStringList args;
+        QString output, refusal;
+    };
+    const QString o = QStringLiteral("-o");
+    const Case cases[] = {
+        {{QStringLiteral("export"), spin, o, spin}, spin, QStringLiteral("Output is the input file")},
+        {{QStringLiteral("export"), spin, o, dir.path() + QStringLiteral("/./spin.bmp")},
+         dir.path() + QStringLiteral("/./spin.bmp"),
+         QStringLiteral("Output is the input file")},
+        {{QStringLiteral("export"), spin, o, link(QStringLiteral("spin.gif"), spin)},
+         dir.filePath(QStringLiteral("spin.gif")),
+         QStringLiteral("Output is the input file")},
+        {{QStringLiteral("import"), spin, o, spin}, spin, QStringLiteral("Output is the input file")},
+        {{QStringLiteral("import"), photo, o, link(QStringLiteral("photo.bmp"), photo)},
+         dir.filePath(QStringLiteral("photo.bmp")),
+         QStringLiteral("Output is the input file")},
+        {{QStringLiteral("frames"), spin, o, dir.filePath(QStringLiteral("frames"))},
+         frameLink,
+         QStringLiteral("Output is the input file")},
+        // Nor is anything but a regular file replaced.
+        {{QStringLiteral("export"), spin, o, fifoOut}, fifoOut, QStringLiteral("Not a regular file.")},
+    };
+    const QByteArray spinBytes = readFile(spin), photoBytes = readFile(photo);
+    const QStringList before = files();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ProcessRun run = rotavue(c.args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(QString::fromUtf8(run.err), "rotavue: " + c.output + ": " + c.refusal + "\n");
+    }
+    EXPECT_EQ(readFile(spin), spinBytes);
+    EXPECT_EQ(readFile(photo), photoBytes);
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("frames"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("frame-03.png")});
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifoOut).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(CommandLine, FramesReplaceTheFolderSequenceOnlyWhenEveryFrameIsWritten)
+{
+    const QString spin = spinFile(); // 8 colours
+    const QString out = dir.filePath(QStringLiteral("frames"));
+    const QDir frames(out);
+    QDir().mkdir(out);
+    const auto name = [](int phase) { return QStringLiteral("frame-%1.png").arg(phase, 2, 10, QLatin1Char('0')); };
+    // The frames of an earlier run of twelve colours, beside a file of the user's.
+    for (int phase = 0; phase < 12; ++phase)
+        writeFile(frames.filePath(name(phase)), "old " + QByteArray::number(phase));
+    writeFile(frames.filePath(QStringLiteral("notes.txt")), "mine");
+    const auto contents = [&] {
+        QStringList listing;
+        for (const QString& entry : frames.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            listing << entry + QLatin1Char('=') + QString::fromLatin1(readFile(frames.filePath(entry)).left(8).toHex());
+        return listing;
+    };
+
+    // A frame that cannot be written: the folder stays exactly as it was.
+    ASSERT_TRUE(QFile::remove(frames.filePath(name(5))));
+    ASSERT_TRUE(frames.mkdir(name(5)));
+    const QStringList before = contents();
+    const ProcessRun failed = rotavue({QStringLiteral("frames"), spin, QStringLiteral("-o"), out});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(QString::fromUtf8(failed.err), "rotavue: " + frames.filePath(name(5)) + ": File access denied.\n");
+    EXPECT_EQ(contents(), before);
+
+    // Written: this run's eight frames and the user's file, no frame of the longer run.
+    ASSERT_TRUE(frames.rmdir(name(5)));
+    const ProcessRun run = rotavue({QStringLiteral("frames"), spin, QStringLiteral("-o"), out});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QStringList expected;
+    for (int phase = 0; phase < 8; ++phase)
+        expected << name(phase);
+    EXPECT_EQ(frames.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              expected + QStringList{QStringLiteral("notes.txt")});
+    EXPECT_TRUE(readFile(frames.filePath(name(0))).startsWith("\x89PNG"));
+    EXPECT_EQ(readFile(frames.filePath(QStringLiteral("notes.txt"))), QByteArray("mine"));
+
+    // A write that runs out of room in folders the run made: they go again.
+    const ProcessRun full =
+        shell(QStringLiteral("trap '' XFSZ; ulimit -f 1; exec \"$0\" frames spin.bmp -o made/deeper"));
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_TRUE(full.err.endsWith(": Disk full.\n")) << full.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("made"))));
+}
+
+TEST_F(CommandLine, ExportSaysWhenNothingMoves)
+{
+    BmpLayout plain;
+    struct Case {
+        const char* name;
+        QByteArray bitmap;
+    };
+    const Case cases[] = {
+        {"an ordinary picture", makeBmp(plain)},
+        {"spin colours and no spin area", spinPicture(8, [](int, int) { return false; })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = put(QStringLiteral("still.bmp"), c.bitmap);
+        const QString out = dir.filePath(QStringLiteral("still.gif"));
+        const ProcessRun run = rotavue({QStringLiteral("export"), in, QStringLiteral("-o"), out});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(QString::fromUtf8(run.err), "rotavue: " + in + ": nothing moves: the picture has no spin area\n");
+        EXPECT_EQ(readFile(out), SpinAnimationGif(loadDocument(in), 1)) << "written all the same";
+    }
 }
 
 } // namespace

@@ -21,11 +21,13 @@ struct ProcessRun {
     QByteArray err;
 };
 
-// Runs program to its end with env as its whole environment.
-inline ProcessRun runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+// Runs program to its end with env as its whole environment (in workingDirectory when given).
+inline ProcessRun runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+                             const QString& workingDirectory = QString())
 {
     QProcess process;
     process.setProcessEnvironment(env);
+    process.setWorkingDirectory(workingDirectory);
     process.start(program, args);
     ProcessRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return run;

@@ -9,9 +9,14 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
+#include <functional>
+#include <sys/stat.h>
 
 using namespace rv;
 using namespace rv::test;
@@ -237,4 +242,97 @@ TEST_F(Desktop, TheWindowKeepsItsPlaceAndSizeBetweenRuns)
     ASSERT_EQ(form1->geometry(), placed);
     start(QString());
     EXPECT_EQ(form1->geometry(), placed);
+}
+
+namespace {
+
+QString settingsFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/rotavue/rotavue.conf");
+}
+
+} // namespace
+
+TEST_F(Desktop, AStoredGeometryTheScreenCannotShowIsBroughtOntoIt)
+{
+    const QRect available = form1->screen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QRect stored;
+    };
+    const Case cases[] = {
+        {"as large as a window can be", QRect(0, 0, 32767, 32767)},
+        {"far off the screen", QRect(50000, -40000, 500, 400)},
+        {"both", QRect(-30000, 20000, 20000, 3000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The bytes a window of that place and size leaves, as a hostile settings file may hold them.
+        QWidget window;
+        window.setGeometry(c.stored);
+        storeWindowGeometry(window.saveGeometry());
+        start(QString());
+        EXPECT_TRUE(available.contains(form1->geometry()))
+            << form1->geometry().x() << "," << form1->geometry().y() << " " << form1->width() << "x" << form1->height();
+    }
+}
+
+TEST_F(Desktop, OpenRecentListsEightHoweverManyTheSettingsHold)
+{
+    QStringList many;
+    for (int i = 0; i < 5000; ++i)
+        many << dir.filePath(QStringLiteral("p%1.bmp").arg(i));
+    {
+        QSettings stored(settingsFile(), QSettings::IniFormat);
+        stored.setValue(QStringLiteral("recentFiles"), many);
+    }
+    start(QString());
+    EXPECT_EQ(recentMenu().size(), 8);
+    EXPECT_EQ(storedRecentFiles(), many.mid(0, 8));
+}
+
+TEST_F(Desktop, ASettingsFileThatIsNotARegularFileIsLeftAlone)
+{
+    const QString picture = plainPicture();
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        bool folder;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0644) == 0; }, false},
+        {"a folder", [](const QString& p) { return QDir().mkpath(p); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QFileInfo(settingsFile()).path()).removeRecursively();
+        QDir().mkpath(QFileInfo(settingsFile()).path());
+        ASSERT_TRUE(c.make(settingsFile()));
+        // Neither read (a FIFO would keep the window waiting for a writer) nor replaced.
+        start(QString());
+        form1->LoadPicture(picture);
+        EXPECT_EQ(doc().FileName, picture);
+        start(QString());
+        EXPECT_TRUE(recentMenu().isEmpty());
+        EXPECT_TRUE(storedLastFolder().isEmpty());
+        const QFileInfo left(settingsFile());
+        EXPECT_TRUE(left.exists() && !left.isFile());
+        EXPECT_EQ(left.isDir(), c.folder);
+    }
+}
+
+TEST_F(Desktop, ARecentFileNoLongerARegularFileIsRefusedAtOnce)
+{
+    const QString picture = plainPicture(QStringLiteral("recent.bmp"));
+    form1->LoadPicture(picture);
+    ASSERT_EQ(recentMenu().size(), 1);
+    ASSERT_TRUE(QFile::remove(picture));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(picture).constData(), 0644), 0);
+    dialogs->shown.clear();
+    chooseRecent(0);
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Rotavue"));
+    EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("Not a regular file."));
+    EXPECT_EQ(recentMenu().size(), 1) << "still a recent file";
 }

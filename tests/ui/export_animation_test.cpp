@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 
 using namespace rv;
 using namespace rv::test;
@@ -93,6 +94,77 @@ TEST_F(ExportAnimation, DialogsOfferTwoSizesAndAGifName)
     name->setText(QStringLiteral("moving"));
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(file.selectedFiles(), QStringList{dir.filePath(QStringLiteral("moving.gif"))});
+}
+
+TEST_F(ExportAnimation, NeverProposesNorWritesThePicturesOwnFiles)
+{
+    // A GIF imported: its name as a GIF is the source itself.
+    openSpinPicture();
+    const QByteArray gif = SpinAnimationGif(doc(), 1);
+    const QString source = put(QStringLiteral("anim.gif"), gif);
+    const QString link = dir.filePath(QStringLiteral("link.gif"));
+    ASSERT_TRUE(QFile::link(source, link));
+    dialogs->importAnswers = {source};
+    dialogs->importOptionAnswers = {ImportOptions{}};
+    form1->Import1Click();
+    ASSERT_EQ(doc().ImportedFrom, source);
+
+    for (const QString& chosen : {source, link}) {
+        SCOPED_TRACE(chosen.toStdString());
+        dialogs->shown.clear();
+        dialogs->exportScaleAnswers = {1};
+        dialogs->exportAnswers = {chosen};
+        form1->ExportAnimation1Click();
+        EXPECT_EQ(dialogs->exportStarts.last(), dir.filePath(QStringLiteral("anim-spin.gif")));
+        ASSERT_FALSE(dialogs->shown.empty());
+        EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Error"));
+        EXPECT_EQ(dialogs->shown.back().text, QStringLiteral("Output is the input file"));
+        EXPECT_EQ(readFile(source), gif);
+    }
+
+    // Saved, the picture's own file is refused too, under any name.
+    const QString saved = dir.filePath(QStringLiteral("anim.bmp"));
+    dialogs->saveAnswers = {saved};
+    form1->SaveAs1Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc().FileName == saved; }, 5000));
+    const QByteArray savedBytes = readFile(saved);
+    dialogs->shown.clear();
+    dialogs->exportScaleAnswers = {1};
+    dialogs->exportAnswers = {dir.path() + QStringLiteral("/./anim.bmp")};
+    form1->ExportAnimation1Click();
+    ASSERT_FALSE(dialogs->shown.empty());
+    EXPECT_EQ(dialogs->shown.back().text, QStringLiteral("Output is the input file"));
+    EXPECT_EQ(readFile(saved), savedBytes);
+}
+
+TEST_F(ExportAnimation, TheStatusBarSaysWhenNothingMoves)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        bool still;
+    };
+    const Case cases[] = {
+        {"an ordinary picture", [this] { form1->LoadPicture(plainPicture()); }, true},
+        {"spin colours and no spin area",
+         [this] {
+             form1->LoadPicture(put(QStringLiteral("bare.bmp"),
+                                    makeSpinBmp(8, 200, [](int x, int y) { return std::uint8_t((x + y) % 248); })));
+         },
+         true},
+        {"a spin area", [this] { openSpinPicture(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        dialogs->exportScaleAnswers = {1};
+        dialogs->exportAnswers = {dir.filePath(QStringLiteral("out.gif"))};
+        form1->ExportAnimation1->trigger();
+        const QString status = form1->StatusPanel2->text();
+        EXPECT_TRUE(status.startsWith(QStringLiteral("Exported "))) << status.toStdString();
+        EXPECT_EQ(status.endsWith(QStringLiteral("; nothing moves: the picture has no spin area")), c.still)
+            << status.toStdString();
+    }
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QProgressBar>
 #include <QTest>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace rv;
 using namespace rv::test;
@@ -96,6 +98,12 @@ TEST_F(FileFaults, OpenOfAFileThatCannotBeReadKeepsTheDocument)
         {"removed", false, [](const QString& p) { return QFile::remove(p); }, QStringLiteral("File not found.")},
         {"removed, saving first", true, [](const QString& p) { return QFile::remove(p); }, QStringLiteral("File not found.")},
         {"not readable", false, [](const QString& p) { return makeUnreadable(p); }, QStringLiteral("File access denied.")},
+        // Refused at once, never waited on.
+        {"a FIFO in its place", false,
+         [](const QString& p) { return QFile::remove(p) && ::mkfifo(QFile::encodeName(p).constData(), 0644) == 0; },
+         QStringLiteral("Not a regular file.")},
+        {"a folder in its place", false, [](const QString& p) { return QFile::remove(p) && QDir().mkdir(p); },
+         QStringLiteral("Is a folder.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,6 +136,8 @@ TEST_F(FileFaults, OpenOfAFileThatCannotBeReadKeepsTheDocument)
             EXPECT_TRUE(form1->viewRaster() == viewBefore);
         }
         QFile::setPermissions(chosen, QFile::ReadOwner | QFile::WriteOwner);
+        ::unlink(QFile::encodeName(chosen).constData());
+        ::rmdir(QFile::encodeName(chosen).constData());
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace rv;
 using namespace rv::test;
@@ -183,6 +184,10 @@ TEST_F(Import, BadPicturesAreReportedAndChangeNothing)
     const std::vector<std::uint8_t> pixels = *doc().PixelBuffer;
     const QString caption = form1->windowTitle();
     const QByteArray whole = png(gradientPicture(640, 480));
+    const QString fifo = dir.filePath(QStringLiteral("fifo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString folder = dir.filePath(QStringLiteral("folder.png"));
+    ASSERT_TRUE(QDir().mkdir(folder));
     struct Case {
         QString path;
         QString title;
@@ -191,6 +196,9 @@ TEST_F(Import, BadPicturesAreReportedAndChangeNothing)
         {put(QStringLiteral("empty.png"), QByteArray()), QStringLiteral("Error")},
         {put(QStringLiteral("cut.png"), whole.left(whole.size() / 3)), QStringLiteral("Error")},
         {dir.filePath(QStringLiteral("gone.png")), QStringLiteral("Rotavue")},
+        // Refused at once, never waited on.
+        {fifo, QStringLiteral("Rotavue")},
+        {folder, QStringLiteral("Rotavue")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
