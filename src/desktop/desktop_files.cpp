@@ -2,10 +2,12 @@
 
 #include "document/spin_bitmap.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace rv {
@@ -66,6 +68,17 @@ QByteArray storedWindowGeometry()
 void storeWindowGeometry(const QByteArray& geometry)
 {
     settings().setValue(kGeometryKey, geometry);
+}
+
+QString importedSaveName(const QString& source)
+{
+    const QFileInfo info(source);
+    QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isWritable()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        if (folder.isEmpty()) folder = QDir::homePath();
+    }
+    return folder + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".bmp");
 }
 
 DroppedFileUse droppedFileUse(const QString& path)
