@@ -356,7 +356,10 @@ void TForm1::wireHandlers()
         const QPoint p = ui::pointerPixel(e);
         PaletteImageMouseUp(e->button(), p.x(), p.y());
     });
-    connect(PaletteImage, &ui::ImageControl::doubleClicked, this, [this] { PaletteImageDblClick(); });
+    // Only the left button's double click opens Palette Edit; the others' clicks set Begin and End.
+    connect(PaletteImage, &ui::ImageControl::doubleClicked, this, [this](QMouseEvent* e) {
+        if (e->button() == Qt::LeftButton) PaletteImageDblClick();
+    });
 }
 
 void TForm1::FormCreate(const QString& firstArgument)
