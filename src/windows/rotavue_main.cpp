@@ -10,6 +10,7 @@
 #include "ui/first_paint.h"
 #include "ui/glyphs.h"
 #include "ui/owner_draw.h"
+#include "ui/readout_width.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -308,10 +309,11 @@ void TForm1::buildStatusBar()
     StatusPanel0->setFixedWidth(50);
     StatusPanel0->setAlignment(Qt::AlignCenter);
     StatusPanel1 = new QLabel;
-    StatusPanel1->setFixedWidth(80);
     StatusPanel1->setAlignment(Qt::AlignCenter);
     StatusPanel2 = new QLabel;
     for (QLabel* l : {StatusPanel0, StatusPanel1, StatusPanel2}) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // 80 pixels, or wider where the font needs more for the position of the picture's last pixel.
+    ui::keepWideEnoughFor(StatusPanel1, QStringLiteral("X=319 Y=199"), 80);
     statusBar()->addWidget(StatusPanel0);
     statusBar()->addWidget(StatusPanel1);
     statusBar()->addWidget(StatusPanel2, 1);
