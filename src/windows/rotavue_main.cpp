@@ -10,6 +10,7 @@
 #include "ui/first_paint.h"
 #include "ui/glyphs.h"
 #include "ui/owner_draw.h"
+#include "ui/picture_area.h"
 #include "ui/readout_width.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<
     Timer2 = new QTimer(this);
     Timer2->setInterval(1);
     wireHandlers();
+    buildKeys();
     qApp->installEventFilter(this);
 
     // Centred, its title bar kept on the screen even where the window is taller than the screen.
@@ -282,25 +284,27 @@ void TForm1::buildPictureArea()
 {
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setBackgroundRole(QPalette::Dark);
-    ScrollBox1->setWidgetResizable(false);
-    ScrollContent = new QWidget;
+    // The content fills the visible area and centres the picture in it; it grows with the zoom.
+    ScrollBox1->setWidgetResizable(true);
+    ScrollContent = new ui::PictureArea;
+    ScrollContent->emptyText()->setText(
+        QStringLiteral("Open a picture (Ctrl+O), import any picture (Ctrl+I) or drop one here."));
     ShowImage = new ui::ImageControl(ScrollContent);
     ShowImage->setImage(&view.image());
-    ShowImage->setGeometry(0, 0, 320, 200);
     ShowImage->hide();
     ProgressBar1 = new QProgressBar(ScrollContent);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
+    ProgressBar1->resize(320, 16);
     ProgressBar1->hide();
+    ScrollContent->setParts(ShowImage, ProgressBar1);
     ScrollBox1->setWidget(ScrollContent);
     setPictureSize(320, 200);
 }
 
 void TForm1::setPictureSize(int width, int height)
 {
-    ShowImage->setGeometry(0, 0, width, height);
-    ProgressBar1->setGeometry(0, height, 320, 16);
-    ScrollContent->resize(width, height + 16);
+    ScrollContent->setPictureSize(QSize(width, height));
 }
 
 void TForm1::buildStatusBar()
