@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -95,6 +96,18 @@ TEST_F(Keys, SpacePlaysAndStopsThePaletteWhereverTheFocusIs)
     press(Qt::Key_Space);
     EXPECT_FALSE(doc().Spinning);
     EXPECT_FALSE(form1->PlayB->isChecked());
+}
+
+TEST_F(Keys, SpaceStillTypesASpaceInTheTextInputWindow)
+{
+    open();
+    form1->SB[0]->click(); // the Text tool
+    QTest::mouseClick(form1->ShowImage, Qt::LeftButton, {}, QPoint(30, 30));
+    ASSERT_TRUE(doc().TextPending);
+    form3->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form3.get()));
+    QTest::keyClicks(form3->Edit1, QStringLiteral("A B"));
+    EXPECT_EQ(form3->Edit1->text(), QStringLiteral("A B"));
 }
 
 TEST_F(Keys, ZoomKeysStepThroughTheZoomTableAsTheButtonsDo)
