@@ -2,6 +2,7 @@
 
 #include "document/spin_bitmap.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -96,6 +97,17 @@ QRect fittedToScreen(const QRect& window, const QRect& available)
     const int x = std::clamp(window.x(), available.left(), available.left() + available.width() - size.width());
     const int y = std::clamp(window.y(), available.top(), available.top() + available.height() - size.height());
     return QRect(QPoint(x, y), size);
+}
+
+QString importedSaveName(const QString& source)
+{
+    const QFileInfo info(source);
+    QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isWritable()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        if (folder.isEmpty()) folder = QDir::homePath();
+    }
+    return folder + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".bmp");
 }
 
 DroppedFileUse droppedFileUse(const QString& path)

@@ -32,6 +32,10 @@ void storeWindowGeometry(const QByteArray& geometry);
 // window moved and, where larger, shrunk to lie inside the available screen area.
 QRect fittedToScreen(const QRect& window, const QRect& available);
 
+// Where Save As starts for a picture imported from source and not saved yet: the source's name with
+// ".bmp", in the source's folder when this user may write there, else in the user's pictures folder.
+QString importedSaveName(const QString& source);
+
 // What the main window does with a dropped file.
 enum class DroppedFileUse {
     Open,   // a 320x200 or 320x400 bitmap of 256 colours, or a .bmp no reader takes: opened as Open

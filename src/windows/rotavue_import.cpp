@@ -2,6 +2,7 @@
 
 #include "document/document.h"
 #include "ui/controls.h"
+#include "ui/screen_room.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,8 +15,12 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace rv;
 
@@ -39,6 +44,10 @@ TImportForm::TImportForm(QWidget* parent, const ImportSource& source_, int spinC
     Preview = new QLabel(this);
     Preview->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Preview->setAlignment(Qt::AlignCenter);
+    PreviewArea = new QScrollArea(this);
+    PreviewArea->setFrameShape(QFrame::NoFrame);
+    PreviewArea->setAlignment(Qt::AlignCenter);
+    PreviewArea->setWidget(Preview);
     ZoomCheck = new QCheckBox(QStringLiteral("&Zoom 2x"), this);
     ui::setHint(ZoomCheck, QStringLiteral("Zoom|Show the preview at twice its size."));
     InfoLabel = new QLabel(this);
@@ -84,7 +93,7 @@ TImportForm::TImportForm(QWidget* parent, const ImportSource& source_, int spinC
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(Preview);
+    left->addWidget(PreviewArea);
     left->addWidget(ZoomCheck);
     left->addWidget(InfoLabel);
     left->addStretch(1);
@@ -149,11 +158,39 @@ void TImportForm::UpdatePreview()
     Preview->setFixedSize(kPictureWidth * zoom + 2 * Preview->frameWidth(),
                           kPictureHeight * zoom + 2 * Preview->frameWidth());
     Preview->setPixmap(QPixmap::fromImage(zoom == 1 ? preview : preview.scaled(preview.size() * zoom)));
+    fitPreviewArea();
     InfoLabel->setText(QStringLiteral("%1: %2x%3 pixels, %4 colors in use")
                            .arg(fileNamePart(source.path))
                            .arg(source.size.width())
                            .arg(source.size.height())
                            .arg(result.palette.size()));
+}
+
+void TImportForm::fitPreviewArea()
+{
+    const QSize whole = Preview->size();
+    PreviewArea->setFixedSize(whole);
+    const QScreen* shownOn = screen();
+    if (!shownOn) return;
+    // The room on the screen, less the window frame the parent window has.
+    QSize room = shownOn->availableGeometry().size();
+    if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
+        room -= owner->frameGeometry().size() - owner->geometry().size();
+    layout()->activate();
+    const QSize spare = room - sizeHint();
+    if (spare.width() < 0 || spare.height() < 0) {
+        // Cut to the room; a scroll bar along one side then needs room across it.
+        QSize area = whole;
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, PreviewArea);
+        if (spare.width() < 0) area.rwidth() += spare.width();
+        if (spare.height() < 0) area.rheight() += spare.height();
+        if (spare.width() < 0 && spare.height() >= 0) area.rheight() += std::min(bar, spare.height());
+        if (spare.height() < 0 && spare.width() >= 0) area.rwidth() += std::min(bar, spare.width());
+        PreviewArea->setFixedSize(area.expandedTo(QSize(4 * bar, 4 * bar)));
+        layout()->activate();
+    }
+    // A dialog on the screen that grew keeps its edges on the screen too.
+    if (isVisible()) ui::keepOnScreen(this, sizeHint());
 }
 
 void TImportForm::BorderButtonClick()

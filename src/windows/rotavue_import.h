@@ -12,6 +12,7 @@ class QDialogButtonBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSpinBox;
 
 class TImportForm : public QDialog {
@@ -26,6 +27,7 @@ public:
     const QImage& previewImage() const { return preview; }
 
     QLabel* Preview = nullptr;
+    QScrollArea* PreviewArea = nullptr; // the preview, scrolling where the screen has no room for it whole
     QCheckBox* ZoomCheck = nullptr;
     QRadioButton* FitInsideRadio = nullptr;
     QRadioButton* FillRadio = nullptr;
@@ -40,6 +42,8 @@ public:
 
 private:
     void UpdatePreview();
+    // The preview area as large as the preview, or smaller so that the dialog stays on its screen.
+    void fitPreviewArea();
     void BorderButtonClick();
     void showBorderColor();
 

@@ -10,6 +10,8 @@
 #include "ui/first_paint.h"
 #include "ui/glyphs.h"
 #include "ui/owner_draw.h"
+#include "ui/picture_area.h"
+#include "ui/readout_width.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -57,6 +59,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<
     Timer2 = new QTimer(this);
     Timer2->setInterval(1);
     wireHandlers();
+    buildKeys();
     qApp->installEventFilter(this);
 
     // Centred, its title bar kept on the screen even where the window is taller than the screen.
@@ -281,25 +284,27 @@ void TForm1::buildPictureArea()
 {
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setBackgroundRole(QPalette::Dark);
-    ScrollBox1->setWidgetResizable(false);
-    ScrollContent = new QWidget;
+    // The content fills the visible area and centres the picture in it; it grows with the zoom.
+    ScrollBox1->setWidgetResizable(true);
+    ScrollContent = new ui::PictureArea;
+    ScrollContent->emptyText()->setText(
+        QStringLiteral("Open a picture (Ctrl+O), import any picture (Ctrl+I) or drop one here."));
     ShowImage = new ui::ImageControl(ScrollContent);
     ShowImage->setImage(&view.image());
-    ShowImage->setGeometry(0, 0, 320, 200);
     ShowImage->hide();
     ProgressBar1 = new QProgressBar(ScrollContent);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
+    ProgressBar1->resize(320, 16);
     ProgressBar1->hide();
+    ScrollContent->setParts(ShowImage, ProgressBar1);
     ScrollBox1->setWidget(ScrollContent);
     setPictureSize(320, 200);
 }
 
 void TForm1::setPictureSize(int width, int height)
 {
-    ShowImage->setGeometry(0, 0, width, height);
-    ProgressBar1->setGeometry(0, height, 320, 16);
-    ScrollContent->resize(width, height + 16);
+    ScrollContent->setPictureSize(QSize(width, height));
 }
 
 void TForm1::buildStatusBar()
@@ -308,10 +313,11 @@ void TForm1::buildStatusBar()
     StatusPanel0->setFixedWidth(50);
     StatusPanel0->setAlignment(Qt::AlignCenter);
     StatusPanel1 = new QLabel;
-    StatusPanel1->setFixedWidth(80);
     StatusPanel1->setAlignment(Qt::AlignCenter);
     StatusPanel2 = new QLabel;
     for (QLabel* l : {StatusPanel0, StatusPanel1, StatusPanel2}) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // 80 pixels, or wider where the font needs more for the position of the picture's last pixel.
+    ui::keepWideEnoughFor(StatusPanel1, QStringLiteral("X=319 Y=199"), 80);
     statusBar()->addWidget(StatusPanel0);
     statusBar()->addWidget(StatusPanel1);
     statusBar()->addWidget(StatusPanel2, 1);
@@ -356,7 +362,10 @@ void TForm1::wireHandlers()
         const QPoint p = ui::pointerPixel(e);
         PaletteImageMouseUp(e->button(), p.x(), p.y());
     });
-    connect(PaletteImage, &ui::ImageControl::doubleClicked, this, [this] { PaletteImageDblClick(); });
+    // Only the left button's double click opens Palette Edit; the others' clicks set Begin and End.
+    connect(PaletteImage, &ui::ImageControl::doubleClicked, this, [this](QMouseEvent* e) {
+        if (e->button() == Qt::LeftButton) PaletteImageDblClick();
+    });
 }
 
 void TForm1::FormCreate(const QString& firstArgument)

@@ -26,11 +26,15 @@ class QListWidget;
 class QMenu;
 class QProgressBar;
 class QScrollArea;
+class QShortcut;
 class QTabWidget;
 
 class TForm2;
 class TForm3;
 class TAboutBox;
+namespace rv::ui {
+class PictureArea;
+}
 
 class TForm1 : public QMainWindow, private rv::Feedback {
     Q_OBJECT
@@ -106,7 +110,7 @@ public:
     QListWidget* SizeList = nullptr;
 
     QScrollArea* ScrollBox1 = nullptr;
-    QWidget* ScrollContent = nullptr;
+    rv::ui::PictureArea* ScrollContent = nullptr; // the picture, its progress bar, the empty window's text
     rv::ui::ImageControl* ShowImage = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
 
@@ -301,6 +305,9 @@ private:
     // ---- Palette spinning and Palette Edit (private) ----
     // The file commands and view buttons that are locked while the palette spins.
     void setSpinLockedControls(bool enabled);
+    // Space, the zoom keys and the wheel's zoom; the locked commands' keys that say why.
+    void buildKeys();
+    QShortcut* spinLockedKeys = nullptr;
 
     // ---- Undo and redo (private) ----
     void buildEditMenu();

@@ -76,7 +76,10 @@ bool TForm1::chooseSaveTarget(bool askAlways)
         saveDialogFileName = doc.FileName;
         return true;
     }
-    const QString chosen = dialogs->saveFileName(this, dialogStart(saveDialogFileName, doc));
+    // A picture imported and not saved is proposed under its source's name as a bitmap.
+    const QString start =
+        doc.loaded() && !doc.hasFile() ? importedSaveName(doc.ImportedFrom) : dialogStart(saveDialogFileName, doc);
+    const QString chosen = dialogs->saveFileName(this, start);
     if (chosen.isEmpty()) return false;
     saveDialogFileName = chosen;
     return true;

@@ -6,7 +6,9 @@
 #include "rotavue_palette.h"
 #include "workspace/edit_menu.h"
 
+#include <QLabel>
 #include <QProgressBar>
+#include <QShortcut>
 
 using namespace rv;
 
@@ -18,14 +20,22 @@ const QString kPlayHintSpin = QStringLiteral("Start/Stop palette spinning|Click 
 void TForm1::PlayBClick()
 {
     // The button has already changed its state.
-    if (PlayB->isChecked()) StartSpinning();
-    else StopSpinning();
+    if (!PlayB->isChecked()) {
+        StopSpinning();
+        return;
+    }
+    StartSpinning();
+    // It spins all the same, but every frame is the picture as it is.
+    if (doc.Spinning && doc.SpinAreaLayer->countWhite() == 0)
+        StatusPanel2->setText(
+            QStringLiteral("Nothing spins yet: mark a spin area on the setup page and give it colours."));
 }
 
 void TForm1::setSpinLockedControls(bool enabled)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{OpenB, SaveB, RefreshB, ViewSpinB, ViewBMPB}) w->setEnabled(enabled);
     for (QAction* a : {Open1, Save1, SaveAs1, Import1, ExportAnimation1}) a->setEnabled(enabled);
+    spinLockedKeys->setEnabled(!enabled);
     updateRecentMenu();
     updateEditMenu();
 }

@@ -1,6 +1,7 @@
 #include "rotavue_text.h"
 
 #include "rotavue_main.h"
+#include "ui/screen_room.h"
 #include "workspace/text_tool.h"
 
 #include <QEvent>
@@ -33,6 +34,8 @@ TForm3::TForm3(TForm1* owner) : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHi
 
 void TForm3::showEvent(QShowEvent* event)
 {
+    // Where a small screen has no room for it at its place, it moves inside.
+    rv::ui::keepOnScreen(this, size());
     QDialog::showEvent(event);
     FormShow();
 }

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <vector>
 
 using namespace rv;
@@ -125,6 +126,40 @@ TEST_F(ColoringWindow, ReleasesOnTheStripPickBeginAndEnd)
     EXPECT_EQ(form1->BGPanel->color(), form1->FGPanel->color());
     EXPECT_EQ(stripOnScreen(32), qRgb(255, 255, 255));
     EXPECT_EQ(stripOnScreen(33), rgb(doc().spinColor(2)));
+}
+
+TEST_F(ColoringWindow, OnlyTheLeftButtonsDoubleClickOpensPaletteEdit)
+{
+    openSpin(16);
+    showColoringPage();
+    struct Case {
+        Qt::MouseButton button;
+        bool opens;
+        int begin, end; // after the double click on colour 9, from Begin 3 and End 5
+    };
+    // Palette Edit, closed, leaves Begin 0 and End the last colour; the last release then picks Begin.
+    const Case cases[] = {
+        {Qt::LeftButton, true, 9, 15}, {Qt::RightButton, false, 3, 9}, {Qt::MiddleButton, false, 3, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        doc().BeginIndex = 3;
+        doc().EndIndex = 5;
+        form1->DrawPalettes();
+        bool opened = false;
+        QTimer::singleShot(0, form2.get(), [&] {
+            opened = form2->isVisible();
+            if (opened) form2->reject();
+        });
+        const QPoint colour9(16 * 9 + 8, 12);
+        QTest::mousePress(form1->PaletteImage, c.button, {}, colour9);
+        QTest::mouseRelease(form1->PaletteImage, c.button, {}, colour9);
+        QTest::mouseDClick(form1->PaletteImage, c.button, {}, colour9);
+        QTest::mouseRelease(form1->PaletteImage, c.button, {}, colour9);
+        QCoreApplication::processEvents(); // the timer runs here when no dialog ran it
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_EQ(doc().BeginIndex, c.begin);
+        EXPECT_EQ(doc().EndIndex, c.end);
+    }
 }
 
 TEST_F(ColoringWindow, ReleasesBesideTheStripAreIgnored)

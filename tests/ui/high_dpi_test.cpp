@@ -1,10 +1,24 @@
-// Screens with two device pixels to a unit. ctest runs the HighDpiWindow tests a second time with
-// QT_SCALE_FACTOR=2 (the ui-hidpi test); at any other ratio they are skipped.
+// Screens with two device pixels to a unit. ctest runs the HighDpi tests a second time with
+// QT_SCALE_FACTOR=2 on a 1280x1024 screen (the ui-hidpi test); those about sharp pixels are skipped at
+// any other ratio, those about room on the screen run at both.
+#include "importing/import_picture.h"
 #include "support/ui_fixture.h"
 #include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "windows/rotavue_import.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace rv;
 using namespace rv::test;
@@ -84,5 +98,113 @@ TEST_F(HighDpiWindow, GlyphsAreDrawnAfreshForTwoDevicePixelsToAUnit)
         for (const Qt::TransformationMode mode : {Qt::FastTransformation, Qt::SmoothTransformation})
             EXPECT_GE(difference(twice, single.scaled(36, 36, Qt::IgnoreAspectRatio, mode)).largest, 48)
                 << button->toolTip().toStdString() << " " << mode;
+    }
+}
+
+TEST_F(HighDpiWindow, ThePositionPanelShowsTheLastPixelWholeInAnyFont)
+{
+    form1->LoadPicture(plainPicture());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    for (const int pixelSize : {0, 24}) { // the window's own font, then a larger one
+        SCOPED_TRACE(pixelSize);
+        if (pixelSize > 0) {
+            QFont larger = form1->font();
+            larger.setPixelSize(pixelSize);
+            form1->setFont(larger);
+        }
+        QTest::mouseMove(form1->ShowImage, QPoint(form1->ShowImage->width() - 1, form1->ShowImage->height() - 1));
+        ASSERT_EQ(form1->StatusPanel1->text(), QStringLiteral("X=319 Y=199"));
+        EXPECT_GE(form1->StatusPanel1->width(), form1->StatusPanel1->sizeHint().width());
+        EXPECT_GE(form1->StatusPanel1->width(), 80);
+    }
+}
+
+namespace {
+
+using HighDpiDialogs = MainWindowTest;
+
+// The part of the screen that windows may take, and whether widget w lies whole inside it.
+QRect freeScreen(const QWidget* w)
+{
+    return w->screen()->availableGeometry();
+}
+bool onScreen(const QWidget* w)
+{
+    const QRect shown = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint()), w->size());
+    return freeScreen(w).contains(shown);
+}
+std::string where(const QWidget* w)
+{
+    const QRect f = w->frameGeometry(), s = freeScreen(w);
+    return QStringLiteral("%1x%2 at %3,%4 on %5x%6")
+        .arg(f.width())
+        .arg(f.height())
+        .arg(f.x())
+        .arg(f.y())
+        .arg(s.width())
+        .arg(s.height())
+        .toStdString();
+}
+
+} // namespace
+
+TEST_F(HighDpiDialogs, ImportPictureAtZoom2xStaysOnTheScreenAndItsPreviewScrolls)
+{
+    const QString path = dir.filePath(QStringLiteral("wide.png"));
+    QImage picture(1200, 700, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(path));
+    const ImportSource source = ReadImportSource(path);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    TImportForm dialog(form1.get(), source, 16);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    for (const bool zoom : {false, true, false}) {
+        SCOPED_TRACE(zoom ? "zoom 2x" : "zoom 1x");
+        // A click on the box itself (the check box is as wide as the preview, its label is not).
+        if (dialog.ZoomCheck->isChecked() != zoom)
+            QTest::mouseClick(dialog.ZoomCheck, Qt::LeftButton, {}, QPoint(6, dialog.ZoomCheck->height() / 2));
+        ASSERT_EQ(dialog.ZoomCheck->isChecked(), zoom);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(onScreen(&dialog)) << where(&dialog);
+        for (const QAbstractButton* button : dialog.Buttons->buttons())
+            EXPECT_TRUE(onScreen(button)) << button->text().toStdString();
+        // The preview keeps its size; where the area is smaller, the rest of it is a scroll away.
+        const int frame = 2 * dialog.Preview->frameWidth();
+        EXPECT_EQ(dialog.Preview->size(), QSize(320, 200) * (zoom ? 2 : 1) + QSize(frame, frame));
+        const QWidget* seen = dialog.PreviewArea->viewport();
+        EXPECT_EQ(dialog.PreviewArea->horizontalScrollBar()->maximum(),
+                  std::max(0, dialog.Preview->width() - seen->width()));
+        EXPECT_EQ(dialog.PreviewArea->verticalScrollBar()->maximum(),
+                  std::max(0, dialog.Preview->height() - seen->height()));
+    }
+    // At the size it has first, the preview is whole.
+    EXPECT_EQ(dialog.PreviewArea->viewport()->size(), dialog.Preview->size());
+}
+
+TEST_F(HighDpiDialogs, EveryOtherDialogStaysOnTheScreen)
+{
+    form1->LoadPicture(plainPicture());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    QWidget* parent = form1.get();
+    rv::ui::OpenPictureDialog open(parent, dir.path());
+    rv::ui::SavePictureDialog saveAs(parent, dir.path());
+    rv::ui::ExportOptionsDialog exportOptions(parent);
+    rv::ui::ExportAnimationDialog exportFile(parent, dir.path());
+    QColorDialog borderColor(parent);
+    QFontDialog textFont(parent);
+    const std::pair<const char*, QWidget*> dialogs[] = {
+        {"Palette Edit", form2.get()}, {"Text input", form3.get()},
+        {"About", about.get()},        {"Open", &open},
+        {"Save As", &saveAs},          {"Export animation", &exportOptions},
+        {"Export file", &exportFile},  {"Border color", &borderColor},
+        {"Font", &textFont},
+    };
+    for (const auto& [name, dialog] : dialogs) {
+        SCOPED_TRACE(name);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        EXPECT_TRUE(onScreen(dialog)) << where(dialog);
+        dialog->close();
     }
 }

@@ -1,4 +1,5 @@
 #include "support/ui_fixture.h"
+#include "support/unwritable.h"
 #include "windows/rotavue_import.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -126,6 +128,47 @@ TEST_F(Import, ExportOfAnUnsavedImportStartsBesideItsSource)
     form1->ExportAnimation1Click();
     ASSERT_EQ(dialogs->exportStarts.size(), 1);
     EXPECT_EQ(dialogs->exportStarts.front(), dir.filePath(QStringLiteral("sunset.gif")));
+}
+
+TEST_F(Import, SaveAsProposesTheSourcesNameAsABitmapWhereItCanBeWritten)
+{
+    form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+    // A name remembered from another picture's save is not what an import proposes.
+    form1->LoadPicture(plainPicture(QStringLiteral("earlier.bmp")));
+    dialogs->saveAnswers = {dir.filePath(QStringLiteral("earlier-copy.bmp"))};
+    QTest::keyClick(form1.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(saveRan());
+
+    // The same picture in a folder that cannot be written, not even by root.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+    const QString lockedFolder = dir.filePath(QStringLiteral("locked"));
+    const QString locked = lockedFolder + QStringLiteral("/sunset.png");
+    ASSERT_TRUE(QFile::copy(source, locked));
+    if (!makeReadOnly(lockedFolder)) GTEST_SKIP() << "no read-only folders here";
+    if (::geteuid() != 0) QFile::setPermissions(lockedFolder, QFile::ReadOwner | QFile::ExeOwner);
+    struct Case {
+        const char* folder;
+        QString source, proposed;
+    };
+    const Case cases[] = {
+        {"a folder it can write to", source, dir.filePath(QStringLiteral("sunset.bmp"))},
+        {"a folder it cannot write to", locked,
+         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + QStringLiteral("/sunset.bmp")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        dialogs->importAnswers = {c.source};
+        dialogs->importOptionAnswers = {ImportOptions{}};
+        dialogs->confirmAnswers = {QMessageBox::No};
+        QTest::keyClick(form1.get(), Qt::Key_I, Qt::ControlModifier);
+        ASSERT_EQ(doc().ImportedFrom, c.source);
+        dialogs->saveStarts.clear();
+        QTest::keyClick(form1.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(dialogs->saveStarts, QStringList{c.proposed});
+    }
+    makeReadOnly(lockedFolder, false);
+    QFile::setPermissions(lockedFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(Import, UnsavedChangesAskTheQuestionOfOpenFirst)

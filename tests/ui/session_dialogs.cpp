@@ -18,9 +18,10 @@ void SessionDriver::editPalette()
 {
     TForm1& f = w_.form1;
     ui::ImageControl* strip = f.PaletteImage;
-    const bool opens = doc().loaded() && strip->isEnabled();
     const QPoint p(pick(0, strip->width() - 1), pick(0, 24));
     const Qt::MouseButton button = chance(80) ? Qt::LeftButton : Qt::RightButton;
+    // Only the left button's double click opens Palette Edit.
+    const bool opens = doc().loaded() && strip->isEnabled() && button == Qt::LeftButton;
     note(QStringLiteral("double click the strip at x %1%2").arg(p.x()).arg(opens ? QString() : QStringLiteral(" (no dialog)")));
     // The edits run inside the dialog's modal loop; they always end it.
     bool ran = false;

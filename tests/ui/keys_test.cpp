@@ -1,0 +1,208 @@
+// The keys and the wheel beside the buttons, and what the window says when a command does nothing.
+#include "support/ui_fixture.h"
+#include "workspace/zoom.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace rv;
+using namespace rv::test;
+
+namespace {
+
+const QString kStopFirst = QStringLiteral("Stop spinning first.");
+const QString kNothingSpins =
+    QStringLiteral("Nothing spins yet: mark a spin area on the setup page and give it colours.");
+
+class Keys : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        form1->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+    }
+
+    // A spin bitmap of 16 colours whose top half is spin area, or an ordinary picture.
+    void open(bool spinArea = true)
+    {
+        const QString path =
+            spinArea
+                ? put(QStringLiteral("spin.bmp"),
+                      makeSpinBmp(16, 200,
+                                  [](int x, int y) { return std::uint8_t(y < 100 ? 240 + x % 16 : (x + y) % 240); }))
+                : plainPicture();
+        form1->LoadPicture(path);
+        ASSERT_TRUE(doc().loaded());
+    }
+    void press(QKeyCombination key) { QTest::keyClick(form1.get(), key.key(), key.keyboardModifiers()); }
+    void zoomTo(int percent)
+    {
+        while (doc().ZoomPercent < percent)
+            form1->ZinBClick();
+        ASSERT_EQ(doc().ZoomPercent, percent);
+    }
+    // A turn of the wheel over the middle of the picture, where the scroll box gets it: the picture
+    // itself takes no wheel events, and the application passes them on to the box only when they
+    // come from the window system, which a test cannot send.
+    void wheel(int delta, Qt::KeyboardModifiers modifiers)
+    {
+        QWidget* box = form1->ScrollBox1->viewport();
+        const QPointF at =
+            form1->ShowImage->mapTo(box, QPointF(form1->ShowImage->width() / 2.0, form1->ShowImage->height() / 2.0));
+        ASSERT_TRUE(box->rect().contains(at.toPoint()));
+        QWheelEvent event(at, box->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &event);
+    }
+    void expectZoom(int percent)
+    {
+        EXPECT_EQ(doc().ZoomPercent, percent);
+        const auto step =
+            std::find_if(kZoomSteps.begin(), kZoomSteps.end(), [&](const ZoomStep& s) { return s.percent == percent; });
+        ASSERT_NE(step, kZoomSteps.end());
+        EXPECT_EQ(form1->ShowImage->size(), step->size);
+        EXPECT_EQ(form1->StatusPanel0->text(), zoomText(percent));
+    }
+};
+
+} // namespace
+
+TEST_F(Keys, SpacePlaysAndStopsThePaletteWhereverTheFocusIs)
+{
+    open();
+    press(Qt::Key_Space);
+    EXPECT_FALSE(doc().Spinning) << "Play is disabled on the setup page, and so is Space";
+    form1->PageControl1->setCurrentIndex(1);
+    form1->SizeList->setFocus();
+    press(Qt::Key_Space);
+    ASSERT_TRUE(doc().Spinning);
+    EXPECT_TRUE(form1->PlayB->isChecked());
+    // While the first cycle builds its frames Play is disabled: Space does not stop it either.
+    press(Qt::Key_Space);
+    EXPECT_TRUE(doc().Spinning);
+    for (int tick = 0; tick < 16; ++tick)
+        form1->Timer1Timer();
+    ASSERT_TRUE(form1->PlayB->isEnabled());
+    form1->PageControl1->setFocus();
+    press(Qt::Key_Space);
+    EXPECT_FALSE(doc().Spinning);
+    EXPECT_FALSE(form1->PlayB->isChecked());
+}
+
+TEST_F(Keys, SpaceStillTypesASpaceInTheTextInputWindow)
+{
+    open();
+    form1->SB[0]->click(); // the Text tool
+    QTest::mouseClick(form1->ShowImage, Qt::LeftButton, {}, QPoint(30, 30));
+    ASSERT_TRUE(doc().TextPending);
+    form3->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form3.get()));
+    QTest::keyClicks(form3->Edit1, QStringLiteral("A B"));
+    EXPECT_EQ(form3->Edit1->text(), QStringLiteral("A B"));
+}
+
+TEST_F(Keys, ZoomKeysStepThroughTheZoomTableAsTheButtonsDo)
+{
+    // Before a picture the zoom buttons are disabled, and so are their keys.
+    press(Qt::CTRL | Qt::Key_Equal);
+    EXPECT_EQ(doc().ZoomPercent, 0);
+    EXPECT_TRUE(form1->StatusPanel0->text().isEmpty());
+
+    struct Case {
+        const char* keys;
+        QKeyCombination key;
+        int from, to;
+    };
+    const Case cases[] = {
+        {"Ctrl+=", Qt::CTRL | Qt::Key_Equal, 100, 200}, {"Ctrl++", Qt::CTRL | Qt::Key_Plus, 300, 400},
+        {"Ctrl+=", Qt::CTRL | Qt::Key_Equal, 800, 800}, {"Ctrl+-", Qt::CTRL | Qt::Key_Minus, 800, 700},
+        {"Ctrl+-", Qt::CTRL | Qt::Key_Minus, 200, 100}, {"Ctrl+-", Qt::CTRL | Qt::Key_Minus, 100, 100},
+        {"= alone", Qt::Key_Equal, 100, 100},           {"- alone", Qt::Key_Minus, 200, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keys << " from " << c.from);
+        open(); // a load sets 100 %
+        zoomTo(c.from);
+        press(c.key);
+        expectZoom(c.to);
+    }
+}
+
+TEST_F(Keys, TheWheelWithCtrlZoomsThePictureAndWithoutItScrolls)
+{
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    zoomTo(400);
+    wheel(120, Qt::ControlModifier);
+    expectZoom(500);
+    wheel(-240, Qt::ControlModifier);
+    expectZoom(300);
+    // A fine wheel zooms once its turns add up to a notch.
+    wheel(60, Qt::ControlModifier);
+    expectZoom(300);
+    wheel(60, Qt::ControlModifier);
+    expectZoom(400);
+    QScrollBar* bar = form1->ScrollBox1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const int top = bar->value();
+    wheel(-120, Qt::NoModifier);
+    expectZoom(400);
+    EXPECT_GT(bar->value(), top);
+}
+
+TEST_F(Keys, CommandsLockedWhileThePaletteSpinsSayWhyTheyDoNothing)
+{
+    open();
+    form1->PageControl1->setCurrentIndex(1);
+    form1->PlayB->click();
+    ASSERT_TRUE(doc().Spinning);
+    dialogs->importAnswers = {plainPicture(QStringLiteral("other.bmp"))};
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_I, Qt::CTRL | Qt::Key_E}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        form1->StatusPanel2->clear();
+        press(key);
+        EXPECT_EQ(form1->StatusPanel2->text(), kStopFirst);
+    }
+    EXPECT_EQ(dialogs->importAnswers.size(), 1u) << "no import was asked for";
+    EXPECT_TRUE(dialogs->shown.empty()) << "no export was asked for";
+
+    // Stopped, the keys are the commands' own again.
+    for (int tick = 0; tick < 16; ++tick)
+        form1->Timer1Timer();
+    form1->PlayB->click();
+    ASSERT_FALSE(doc().Spinning);
+    form1->StatusPanel2->clear();
+    press(Qt::CTRL | Qt::Key_E);
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown.front().title, QStringLiteral("Export animation"));
+    EXPECT_NE(form1->StatusPanel2->text(), kStopFirst);
+}
+
+TEST_F(Keys, PlaySaysWhenNothingSpins)
+{
+    struct Case {
+        const char* picture;
+        bool spinArea;
+        bool says;
+    };
+    for (const Case& c : {Case{"with a spin area", true, false}, Case{"without a spin area", false, true}}) {
+        SCOPED_TRACE(c.picture);
+        open(c.spinArea);
+        form1->PageControl1->setCurrentIndex(1);
+        form1->StatusPanel2->clear();
+        press(Qt::Key_Space);
+        EXPECT_TRUE(doc().Spinning) << "it spins all the same";
+        EXPECT_EQ(form1->StatusPanel2->text() == kNothingSpins, c.says) << form1->StatusPanel2->text().toStdString();
+        form1->StopSpinning();
+        form1->PageControl1->setCurrentIndex(0);
+    }
+}
