@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <random>
 #include <vector>
 
 using namespace rv;
@@ -114,6 +115,28 @@ QImage lanczosFit(const QImage& picture, ImportFit fit)
     return out;
 }
 
+// A photograph as a camera takes it: coffee.png enlarged to 3900x2600 under a fine grain, as a
+// JPEG, which the import reads reduced by half as it decodes.
+QString cameraPhoto(const QTemporaryDir& dir)
+{
+    QImage image = QImage(kPhotoFolder + QStringLiteral("coffee.png"))
+                       .convertToFormat(QImage::Format_RGB32)
+                       .scaled(3900, 2600, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> grain(-10, 10);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int g = grain(random);
+            row[x] = qRgb(std::clamp(qRed(row[x]) + g, 0, 255), std::clamp(qGreen(row[x]) + g, 0, 255),
+                          std::clamp(qBlue(row[x]) + g, 0, 255));
+        }
+    }
+    const QString path = dir.filePath(QStringLiteral("camera.jpg"));
+    EXPECT_TRUE(image.save(path, "JPEG", 92));
+    return path;
+}
+
 class ImportQuality : public testing::Test {
 protected:
     void SetUp() override
@@ -155,8 +178,12 @@ TEST_F(ImportQuality, AtLeastAsCloseAsAGeneralPurposeReduction)
     std::printf("%-24s %-8s %-10s %8s %8s\n", "photograph", "fit", "dithering", "import", "convert");
     const std::pair<ImportFit, const char*> fits[] = {
         {ImportFit::Inside, "inside"}, {ImportFit::Fill, "fill"}, {ImportFit::Stretch, "stretch"}};
-    for (const char* name : kPhotos) {
-        const QString path = kPhotoFolder + QLatin1String(name);
+    QStringList photos;
+    for (const char* name : kPhotos)
+        photos << kPhotoFolder + QLatin1String(name);
+    photos << cameraPhoto(dir);
+    for (const QString& path : photos) {
+        const std::string name = QFileInfo(path).fileName().toStdString();
         const QImage original = QImage(path).convertToFormat(QImage::Format_RGB32);
         const ImportSource source = ReadImportSource(path);
         for (const auto& [fit, fitName] : fits) {
@@ -176,7 +203,8 @@ TEST_F(ImportQuality, AtLeastAsCloseAsAGeneralPurposeReduction)
                                                   QStringLiteral("-colors"), QString::number(kDefaultImportColors)});
                 ASSERT_EQ(reduced.size(), reference.size());
                 const double theirs = psnr(reduced, reference);
-                std::printf("%-24s %-8s %-10s %8.2f %8.2f\n", name, fitName, dither ? "on" : "off", ours, theirs);
+                std::printf("%-24s %-8s %-10s %8.2f %8.2f\n", name.c_str(), fitName, dither ? "on" : "off", ours,
+                            theirs);
                 EXPECT_GE(ours, theirs);
             }
         }
