@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <zimg.h>
@@ -27,10 +28,14 @@ struct FreeBuffer {
 };
 using Buffer = std::unique_ptr<std::uint8_t, FreeBuffer>;
 
+// Cleared: zimg's vector loops load whole vectors, past a row's last column into its padding,
+// whose values the results then do not use; cleared, nothing is read unset.
 Buffer allocate(std::size_t bytes)
 {
-    auto* p = static_cast<std::uint8_t*>(std::aligned_alloc(kAlignment, aligned(std::max<std::size_t>(bytes, 1))));
+    const std::size_t size = aligned(std::max<std::size_t>(bytes, 1));
+    auto* p = static_cast<std::uint8_t*>(std::aligned_alloc(kAlignment, size));
     if (!p) throw std::bad_alloc();
+    std::memset(p, 0, size);
     return Buffer(p);
 }
 

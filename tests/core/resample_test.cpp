@@ -56,6 +56,24 @@ TEST(Resampling, TakesTheRectangleAskedWhereverItLies)
     }
 }
 
+TEST(Resampling, ATinyPictureFillsAnySize)
+{
+    // Fewer pixels than the filter has taps: the edges are repeated, so an even colour stays even.
+    for (const QSize from : {QSize(1, 1), QSize(2, 1), QSize(1, 3), QSize(5, 2)}) {
+        QImage picture(from, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(qRgb(200, 40, 90));
+        for (const QSize to : {QSize(320, 200), QSize(3, 7), QSize(1, 1)}) {
+            SCOPED_TRACE(testing::Message()
+                         << from.width() << "x" << from.height() << " to " << to.width() << "x" << to.height());
+            const QImage out = resampled(picture, QRectF(QPointF(0, 0), QSizeF(from)), to);
+            ASSERT_EQ(out.size(), to);
+            for (int y = 0; y < to.height(); ++y)
+                for (int x = 0; x < to.width(); ++x)
+                    ASSERT_EQ(out.pixel(x, y), qRgb(200, 40, 90)) << x << "," << y;
+        }
+    }
+}
+
 TEST(Resampling, KeepsEachColourWithinItsAlphaBesideTransparency)
 {
     // Opaque white and black stripes, then nothing: the filter's lobes carry the white past the
