@@ -123,9 +123,9 @@ FitPlacement PlacePicture(QSize picture, ImportFit fit)
     const Qt::AspectRatioMode mode = fit == ImportFit::Stretch ? Qt::IgnoreAspectRatio
                                      : fit == ImportFit::Fill  ? Qt::KeepAspectRatioByExpanding
                                                                : Qt::KeepAspectRatio;
+    if (picture.isEmpty()) return {};
     // The picture as if scaled whole to this size, and where the frame's pixel (0, 0) falls in it:
     // negative where a border surrounds it.
-    if (picture.isEmpty()) return {};
     const QSize whole = picture.scaled(frame, mode);
     const QPoint origin((whole.width() - kPictureWidth) / 2, (whole.height() - kPictureHeight) / 2);
     const QRect shown = QRect(origin, frame) & QRect(QPoint(0, 0), whole);
