@@ -3,6 +3,7 @@
 #include "document/errors.h"
 #include "document/file_access.h"
 #include "document/loading.h"
+#include "importing/resample.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -121,26 +122,42 @@ ImportSource ReadImportSource(const QString& path)
     return source;
 }
 
-QImage FitPicture(const QImage& picture, ImportFit fit, ColorValue border)
+FitPlacement PlacePicture(QSize picture, ImportFit fit)
 {
     const QSize frame(kPictureWidth, kPictureHeight);
     const Qt::AspectRatioMode mode = fit == ImportFit::Stretch ? Qt::IgnoreAspectRatio
                                      : fit == ImportFit::Fill  ? Qt::KeepAspectRatioByExpanding
                                                                : Qt::KeepAspectRatio;
-    const QImage scaled =
-        picture.scaled(frame, mode, Qt::SmoothTransformation).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    // Where the frame's pixel (0, 0) falls in scaled: negative where a border surrounds it.
-    const int left = (scaled.width() - kPictureWidth) / 2;
-    const int top = (scaled.height() - kPictureHeight) / 2;
+    if (picture.isEmpty()) return {};
+    // The picture as if scaled whole to this size, and where the frame's pixel (0, 0) falls in it:
+    // negative where a border surrounds it.
+    const QSize whole = picture.scaled(frame, mode);
+    const QPoint origin((whole.width() - kPictureWidth) / 2, (whole.height() - kPictureHeight) / 2);
+    const QRect shown = QRect(origin, frame) & QRect(QPoint(0, 0), whole);
+    if (shown.isEmpty()) return {};
+    const double scaleX = double(picture.width()) / whole.width();
+    const double scaleY = double(picture.height()) / whole.height();
+    return {QRectF(shown.x() * scaleX, shown.y() * scaleY, shown.width() * scaleX, shown.height() * scaleY),
+            shown.translated(-origin)};
+}
+
+QImage FitPicture(const QImage& picture, ImportFit fit, ColorValue border)
+{
+    const FitPlacement place = PlacePicture(picture.size(), fit);
+    const QImage scaled = place.target.isEmpty()
+                              ? QImage()
+                              : resampled(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), place.source,
+                                          place.target.size());
+    const int scaledLeft = -place.target.x(), scaledTop = -place.target.y();
     const int br = red(border), bg = green(border), bb = blue(border);
-    QImage out(frame, QImage::Format_RGB32);
+    QImage out(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
     for (int y = 0; y < kPictureHeight; ++y) {
         auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        const int sy = y + top;
+        const int sy = y + scaledTop;
         const auto* src =
             sy >= 0 && sy < scaled.height() ? reinterpret_cast<const QRgb*>(scaled.constScanLine(sy)) : nullptr;
         for (int x = 0; x < kPictureWidth; ++x) {
-            const int sx = x + left;
+            const int sx = x + scaledLeft;
             const QRgb p = src && sx >= 0 && sx < scaled.width() ? src[sx] : 0;
             // Premultiplied: the picture's colour plus the border behind what it leaves uncovered.
             const int clear = 255 - qAlpha(p);

@@ -7,6 +7,8 @@
 #include "document/spin_bitmap.h"
 
 #include <QImage>
+#include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -43,7 +45,16 @@ struct ImportSource {
 // large) or PlatformError ("File not found", "File access denied", ...).
 ImportSource ReadImportSource(const QString& path);
 
-// The picture fitted to 320x200, smoothly scaled, transparency laid over the border colour.
+// Where a picture of this size goes in the 320x200 frame: the rectangle of it shown, in its own
+// pixels, and the rectangle of the frame it covers (empty when it is too thin to show); the border
+// colour fills the rest.
+struct FitPlacement {
+    QRectF source;
+    QRect target;
+};
+FitPlacement PlacePicture(QSize picture, ImportFit fit);
+
+// The picture fitted to 320x200, scaled with a Lanczos filter (resample.h), transparency laid over the border colour.
 // Format_RGB32.
 QImage FitPicture(const QImage& picture, ImportFit fit, ColorValue border);
 
