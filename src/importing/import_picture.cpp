@@ -2,6 +2,7 @@
 
 #include "document/errors.h"
 #include "document/loading.h"
+#include "importing/cycle_import.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -81,6 +82,7 @@ ImportSource ReadImportSource(const QString& path)
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) throw errorFromErrno(errno != 0 ? errno : ENOENT);
     if (file.size() == 0) throw RejectedFile(kNotPictureMessage);
+    if (looksLikeIff(file.peek(4))) return ReadIffImportSource(file);
     QImageReader reader(&file);
     reader.setAutoTransform(true);
     if (!reader.canRead()) throw RejectedFile(kNotPictureMessage);
@@ -187,6 +189,7 @@ QuantizedPicture QuantizePicture(const QImage& fitted, const ImportOptions& opti
 
 QuantizedPicture ImportResult(const ImportSource& source, const ImportOptions& options)
 {
+    if (source.cycling) return CyclingImportResult(source, options);
     return QuantizePicture(FitPicture(source.image, options.fit, options.border), options);
 }
 
@@ -214,6 +217,7 @@ BitmapFile ImportedBitmap(const QuantizedPicture& picture)
     for (int y = 0; y < kPictureHeight; ++y)
         std::copy_n(picture.indexes.data() + y * kPictureWidth, kPictureWidth, file.pixels.data() + bufferOffset(0, y));
     std::copy(picture.palette.begin(), picture.palette.end(), file.palette.begin());
+    file.importantByte = std::uint8_t(picture.spinCount > 0 ? 256 - picture.spinCount : 0);
     return file;
 }
 
