@@ -14,7 +14,7 @@ namespace {
 
 constexpr Subcommand kSubcommands[] = {
     {"info", "Describe bitmaps: size, spin colors and spin pixels, or why they cannot be opened.", infoCommand},
-    {"export", "Write one cycle of the spinning colors as an animated GIF.", exportCommand},
+    {"export", "Write the spinning colors as an animated GIF, an ILBM or the cycling player's JSON.", exportCommand},
     {"frames", "Write one cycle of the spinning colors as numbered PNG pictures.", framesCommand},
     {"import", "Make a 320x200 bitmap of any picture, with room in its palette for the spin colors.", importCommand},
 };

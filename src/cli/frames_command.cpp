@@ -19,18 +19,22 @@ int framesCommand(const QStringList& args)
                                                     "missing)."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The folder to write to."), QStringLiteral("DIR"));
-    parser.addOption(output);
+    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("1 to 4: every pixel repeated N times."),
+                                   QStringLiteral("N"), QStringLiteral("1"));
+    parser.addOptions({output, scale});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The bitmap."));
     if (const int status = parseCommand(parser, QStringLiteral("frames"), args); status >= 0) return status;
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1) return usageError(name, QStringLiteral("give exactly one FILE."));
     if (!parser.isSet(output)) return usageError(name, QStringLiteral("no output folder given (-o DIR)."));
+    const int factor = scaleOption(parser.value(scale));
+    if (factor == 0) return usageError(name, QStringLiteral("--scale must be 1, 2, 3 or 4."));
 
     Document doc;
     if (!loadDocument(doc, files.front()).isEmpty()) return kFileFailed;
     std::vector<QByteArray> pngs;
     for (int phase = 0; phase < doc.spinCount(); ++phase)
-        pngs.push_back(SpinFramePng(doc, phase));
+        pngs.push_back(SpinFramePng(doc, phase, factor));
 
     // A folder that cannot be made shows as the failure to write its first frame.
     const QDir dir(parser.value(output));

@@ -29,6 +29,9 @@ int usageError(const QString& command, const QString& text);
 // (kSuccess after printing the help, kUsageError after reporting a usage error).
 int parseCommand(QCommandLineParser& parser, const QString& command, const QStringList& args);
 
+// The value of --scale: 1 to 4, 0 for anything else.
+int scaleOption(const QString& value);
+
 // Reads the bitmap at path into doc as the window opens it and returns an empty text. On failure
 // reports it and returns its text, doc as it was. sourceHeight, when given, receives the height
 // stored in the file.
