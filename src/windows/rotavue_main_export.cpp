@@ -1,8 +1,9 @@
-// Export animation: one cycle of the spinning colours written as an animated GIF.
+// Export animation: one cycle of the spinning colours written as an animated GIF, or the picture with
+// its colour cycling as an ILBM or the cycling player's JSON.
 #include "rotavue_main.h"
 
 #include "document/errors.h"
-#include "exporting/animation_gif.h"
+#include "exporting/cycling_export.h"
 #include "ui/controls.h"
 
 #include <QFileInfo>
@@ -15,7 +16,8 @@ void TForm1::buildExportAction()
 {
     ExportAnimation1 = FileMenu->addAction(QStringLiteral("&Export animation..."));
     ExportAnimation1->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
-    ExportAnimation1->setData(QStringLiteral("|Export one cycle of the spinning colors as an animated GIF."));
+    ExportAnimation1->setData(QStringLiteral("|Export one cycle of the spinning colors as an animated GIF, or the "
+                                             "picture with its color cycling as an ILBM or player JSON."));
     ExportAnimation1->setEnabled(false);
     connect(ExportAnimation1, &QAction::triggered, this, &TForm1::ExportAnimation1Click);
 }
@@ -34,12 +36,19 @@ void TForm1::ExportAnimation1Click()
     const QString chosen = dialogs->exportFileName(this, start);
     if (chosen.isEmpty()) return;
     exportDialogFileName = chosen;
+    const std::optional<AnimationFormat> format = animationFormatOf(chosen);
+    if (!format) {
+        dialogs->error(this, QStringLiteral("The file's extension names no format: %1.").arg(animationFormatList()));
+        return;
+    }
     const QCursor cursor = ShowImage->cursor();
     ShowImage->setCursor(Qt::WaitCursor);
     try {
-        ExportSpinAnimation(doc, chosen, scale);
-        StatusPanel2->setText(
-            QStringLiteral("Exported %1 frames to %2").arg(doc.spinCount()).arg(fileNamePart(chosen)));
+        ExportAnimation(doc, chosen, *format, scale);
+        StatusPanel2->setText(*format == AnimationFormat::Gif
+                                  ? QStringLiteral("Exported %1 frames to %2").arg(doc.spinCount()).arg(fileNamePart(chosen))
+                                  : QStringLiteral("Exported the picture with its color cycling to %1")
+                                        .arg(fileNamePart(chosen)));
     } catch (const RejectedFile& e) {
         dialogs->error(this, e.text());
     } catch (const PlatformError& e) {
