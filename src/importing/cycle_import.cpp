@@ -105,6 +105,7 @@ QString describeCycleRange(const CycleRange& range)
 std::vector<std::uint8_t> FitIndexes(const IffPicture& picture, ImportFit fit, std::uint8_t border)
 {
     const QSize frame(kPictureWidth, kPictureHeight);
+    if (QSize(picture.width, picture.height) == frame) return picture.indexes; // taken as it is
     const Qt::AspectRatioMode mode = fit == ImportFit::Stretch ? Qt::IgnoreAspectRatio
                                      : fit == ImportFit::Fill  ? Qt::KeepAspectRatioByExpanding
                                                                : Qt::KeepAspectRatio;

@@ -85,9 +85,20 @@ CycleRange ccrtRange(Span chunk)
     return CycleRange{p[2], p[3], int(std::min<std::uint64_t>(rate, 0xFFFF)), direction < 0, direction != 0};
 }
 
-// Decodes one row of row.size() bytes from body at *at. ByteRun1: a control byte n of 0..127 copies
-// the next n + 1 bytes, -1..-127 repeats the next byte 1 - n times, -128 does nothing. A run may not
-// cross the end of the row.
+// Runs are written 8 or 16 bytes at a time: the row buffer has this much room after its last row.
+constexpr std::size_t kRunSlack = 128 + 16;
+
+// Copies count bytes (1..128) in pieces of 16, as far as 15 bytes past the end: room the destination
+// has (kRunSlack) and the source is checked for.
+void copyRun(std::uint8_t* to, const std::uint8_t* from, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; i += 16)
+        std::memcpy(to + i, from + i, 16);
+}
+
+// Decodes one row of rowBytes bytes from body at *at into row, which has kRunSlack bytes of room after
+// the row. ByteRun1: a control byte n of 0..127 copies the next n + 1 bytes, -1..-127 repeats the next
+// byte 1 - n times, -128 does nothing. A run may not cross the end of the row.
 void unpackRow(Span body, std::size_t* at, std::uint8_t* row, std::size_t rowBytes)
 {
     std::size_t pos = *at, out = 0;
@@ -97,13 +108,18 @@ void unpackRow(Span body, std::size_t* at, std::uint8_t* row, std::size_t rowByt
         if (n >= 0) {
             const std::size_t count = std::size_t(n) + 1;
             if (out + count > rowBytes || pos + count > body.size) damaged();
-            std::memcpy(row + out, body.data + pos, count);
+            if (body.size - pos >= count + 15)
+                copyRun(row + out, body.data + pos, count);
+            else
+                std::memcpy(row + out, body.data + pos, count);
             pos += count;
             out += count;
         } else if (n != -128) {
             const std::size_t count = std::size_t(1 - n);
             if (out + count > rowBytes || pos >= body.size) damaged();
-            std::memset(row + out, body.data[pos++], count);
+            const std::uint64_t eight = body.data[pos++] * 0x0101010101010101ull;
+            for (std::size_t i = 0; i < count; i += 8)
+                std::memcpy(row + out + i, &eight, 8);
             out += count;
         }
     }
@@ -116,11 +132,15 @@ void planarToChunky(const std::uint8_t* planes, std::size_t rowBytes, int planeC
 {
     for (int x = 0, column = 0; x < width; x += 8, ++column) {
         std::uint64_t bits = 0;
+#pragma GCC unroll 8
         for (int p = 0; p < planeCount; ++p)
             bits |= std::uint64_t(planes[std::size_t(p) * rowBytes + std::size_t(column)]) << (8 * p);
         // Byte c now holds pixel 7 - c: reversed, pixel j is byte j.
         const std::uint64_t pixels = __builtin_bswap64(transpose8x8(bits));
-        std::memcpy(out + x, &pixels, std::size_t(std::min(8, width - x)));
+        if (x + 8 <= width)
+            std::memcpy(out + x, &pixels, 8);
+        else
+            std::memcpy(out + x, &pixels, std::size_t(width - x));
     }
 }
 
@@ -193,7 +213,7 @@ IffPicture DecodeIff(const QByteArray& bytes, std::int64_t maxPixels)
                                   ColorValue(cmap.data[i + 2]) << 16);
     picture.indexes.resize(std::size_t(h.width) * std::size_t(h.height));
 
-    std::vector<std::uint8_t> stored(rowBytes * std::size_t(storedPlanes));
+    std::vector<std::uint8_t> stored(rowBytes * std::size_t(storedPlanes) + kRunSlack);
     std::size_t at = 0;
     for (int y = 0; y < h.height; ++y) {
         std::uint8_t* out = picture.indexes.data() + std::size_t(y) * std::size_t(h.width);
@@ -211,9 +231,13 @@ IffPicture DecodeIff(const QByteArray& bytes, std::int64_t maxPixels)
         else
             planarToChunky(stored.data(), rowBytes, h.planes, out, h.width);
     }
-    // Every pixel must name a colour of the CMAP.
-    const int highest = *std::max_element(picture.indexes.begin(), picture.indexes.end());
-    if (highest >= int(picture.palette.size())) damaged();
+    // Every pixel must name a colour of the CMAP: a question only when the planes reach past it.
+    if (picture.palette.size() < (std::size_t(1) << h.planes)) {
+        std::uint8_t highest = 0;
+        for (const std::uint8_t v : picture.indexes)
+            highest = std::max(highest, v);
+        if (highest >= picture.palette.size()) damaged();
+    }
     return picture;
 }
 
