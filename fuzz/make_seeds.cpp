@@ -107,10 +107,14 @@ int writeIffSeeds(const QString& dir)
     wide.width = 130;
     wide.height = 4;
     const std::pair<const char*, QByteArray> seeds[] = {
-        {"planes1.lbm", makeIff(layout(1, false, 21, 5))},  {"planes4.lbm", makeIff(layout(4, true, 40, 7))},
-        {"planes8.lbm", makeIff(layout(8, false, 24, 6))},  {"cycling.lbm", makeIff(cycling)},
-        {"masked.lbm", makeIff(masked)},                    {"pbm.lbm", makeIff(pbm)},
-        {"wide.lbm", makeIff(wide)},                        {"cut.lbm", makeIff(cycling).left(900)},
+        {"planes1.lbm", makeIff(layout(1, false, 21, 5))},
+        {"planes4.lbm", makeIff(layout(4, true, 40, 7))},
+        {"planes8.lbm", makeIff(layout(8, false, 24, 6))},
+        {"cycling.lbm", makeIff(cycling)},
+        {"masked.lbm", makeIff(masked)},
+        {"pbm.lbm", makeIff(pbm)},
+        {"wide.lbm", makeIff(wide)},
+        {"cut.lbm", makeIff(cycling).left(900)},
     };
     for (const auto& [name, bytes] : seeds)
         writeFile(dir + QLatin1Char('/') + QLatin1String(name), bytes);

@@ -17,7 +17,8 @@ int exportCommand(const QStringList& args)
                        "color cycling."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The file to write."), QStringLiteral("OUT"));
-    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("1 to 4: every pixel of the GIF repeated N times."),
+    const QCommandLineOption scale(QStringLiteral("scale"),
+                                   QStringLiteral("1 to 4: every pixel of the GIF repeated N times."),
                                    QStringLiteral("N"), QStringLiteral("1"));
     parser.addOptions({output, scale});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The bitmap."));

@@ -119,8 +119,9 @@ ExportAnimationDialog::ExportAnimationDialog(QWidget* parent, const QString& cur
     const QStringList suffixes{QStringLiteral("gif"), QStringLiteral("lbm"), QStringLiteral("json")};
     setNameFilters(filters);
     setDefaultSuffix(suffixes[0]);
-    connect(this, &QFileDialog::filterSelected, this,
-            [this, filters, suffixes](const QString& filter) { setDefaultSuffix(suffixes.value(filters.indexOf(filter))); });
+    connect(this, &QFileDialog::filterSelected, this, [this, filters, suffixes](const QString& filter) {
+        setDefaultSuffix(suffixes.value(filters.indexOf(filter)));
+    });
     const QString suffix = QFileInfo(current).suffix().toLower();
     for (int i = 0; i < filters.size(); ++i)
         if (filters[i].contains(QStringLiteral("*.") + suffix) && !suffix.isEmpty()) {

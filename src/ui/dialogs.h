@@ -48,7 +48,7 @@ public:
     QRadioButton* doubleSize() const { return sizes_[1]; }
     // scale 1..4
     QRadioButton* sizeButton(int scale) const { return sizes_[scale - 1]; }
-    int scale() const;  // 1 to 4
+    int scale() const; // 1 to 4
 
 private:
     QRadioButton* sizes_[4];

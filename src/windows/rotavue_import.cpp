@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QStandardItemModel>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 using namespace rv;
@@ -153,8 +153,8 @@ void TImportForm::setOptions(const ImportOptions& o)
     ColorsSpin->setValue(o.colors);
     DitherCheck->setChecked(o.dither);
     border = o.border;
-    const int range =
-        o.cycleRange != kDefaultCycleRange || !source.cycling ? o.cycleRange : defaultCycleRange(source.cycling->cycles);
+    const int range = o.cycleRange != kDefaultCycleRange || !source.cycling ? o.cycleRange
+                                                                            : defaultCycleRange(source.cycling->cycles);
     const int item = RangeCombo->findData(range);
     RangeCombo->setCurrentIndex(item >= 0 ? item : RangeCombo->count() - 1);
     settingOptions = false;
@@ -176,11 +176,14 @@ void TImportForm::UpdatePreview()
     Preview->setFixedSize(kPictureWidth * zoom + 2 * Preview->frameWidth(),
                           kPictureHeight * zoom + 2 * Preview->frameWidth());
     Preview->setPixmap(QPixmap::fromImage(zoom == 1 ? preview : preview.scaled(preview.size() * zoom)));
-    const QString colors = result.spinCount > 0
-                               ? QStringLiteral("its palette, %1 spin colors from its cycle range").arg(result.spinCount)
-                               : QStringLiteral("%1 colors in use").arg(result.palette.size());
-    InfoLabel->setText(QStringLiteral("%1: %2x%3 pixels, %4").arg(fileNamePart(source.path)).arg(source.size.width())
-                           .arg(source.size.height()).arg(colors) +
+    const QString colors =
+        result.spinCount > 0 ? QStringLiteral("its palette, %1 spin colors from its cycle range").arg(result.spinCount)
+                             : QStringLiteral("%1 colors in use").arg(result.palette.size());
+    InfoLabel->setText(QStringLiteral("%1: %2x%3 pixels, %4")
+                           .arg(fileNamePart(source.path))
+                           .arg(source.size.width())
+                           .arg(source.size.height())
+                           .arg(colors) +
                        (result.note.isEmpty() ? QString() : QLatin1Char('\n') + result.note));
 }
 

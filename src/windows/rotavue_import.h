@@ -1,5 +1,6 @@
 // The Import picture dialog: how the picture fits the 320x200 frame, how many colours it keeps and
-// whether it is dithered (or, for a picture with colour cycling, which cycle range spins), with a live preview of the result exactly as OK makes it the document.
+// whether it is dithered (or, for a picture with colour cycling, which cycle range spins), with a
+// live preview of the result exactly as OK makes it the document.
 #pragma once
 
 #include "importing/import_picture.h"

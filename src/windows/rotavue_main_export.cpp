@@ -45,10 +45,10 @@ void TForm1::ExportAnimation1Click()
     ShowImage->setCursor(Qt::WaitCursor);
     try {
         ExportAnimation(doc, chosen, *format, scale);
-        StatusPanel2->setText(*format == AnimationFormat::Gif
-                                  ? QStringLiteral("Exported %1 frames to %2").arg(doc.spinCount()).arg(fileNamePart(chosen))
-                                  : QStringLiteral("Exported the picture with its color cycling to %1")
-                                        .arg(fileNamePart(chosen)));
+        StatusPanel2->setText(
+            *format == AnimationFormat::Gif
+                ? QStringLiteral("Exported %1 frames to %2").arg(doc.spinCount()).arg(fileNamePart(chosen))
+                : QStringLiteral("Exported the picture with its color cycling to %1").arg(fileNamePart(chosen)));
     } catch (const RejectedFile& e) {
         dialogs->error(this, e.text());
     } catch (const PlatformError& e) {

@@ -147,8 +147,9 @@ TEST_F(ExportAnimation, WritesTheFormatOfTheChosenFileType)
     form1->ExportAnimation1Click();
     ASSERT_FALSE(dialogs->shown.empty());
     EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Error"));
-    EXPECT_EQ(dialogs->shown.back().text,
-              QStringLiteral("The file's extension names no format: GIF (.gif), ILBM (.lbm, .iff), player JSON (.json)."));
+    EXPECT_EQ(
+        dialogs->shown.back().text,
+        QStringLiteral("The file's extension names no format: GIF (.gif), ILBM (.lbm, .iff), player JSON (.json)."));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("still.png"))));
 }
 
