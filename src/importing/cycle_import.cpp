@@ -206,7 +206,7 @@ QuantizedPicture CyclingImportResult(const ImportSource& source, const ImportOpt
         QuantizedPicture result =
             QuantizePicture(FitPicture(colorImage(*source.cycling), options.fit, options.border), options);
         if (!ranges.empty())
-            result.note = options.cycleRange == kDefaultCycleRange
+            result.note = defaultCycleRange(ranges) < 0
                               ? QStringLiteral("Cycle ranges dropped: none is an active range of 2 to 32 colors.")
                               : QStringLiteral("Cycle ranges dropped.");
         return result;
