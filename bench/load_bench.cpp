@@ -1,4 +1,6 @@
 #include "document/loading.h"
+#include "exporting/cycling_export.h"
+#include "importing/import_picture.h"
 #include "support/fixtures.h"
 
 #include <QImage>
@@ -42,5 +44,22 @@ void BM_QtDecodeSameFile(benchmark::State& state)
     }
 }
 BENCHMARK(BM_QtDecodeSameFile)->Unit(benchmark::kMicrosecond);
+
+// The same picture as a 320x200 ILBM of 8 planes, ByteRun1, its 32 spin colours a cycling range,
+// imported into a document.
+void BM_LoadIlbm(benchmark::State& state)
+{
+    static QTemporaryDir dir;
+    Feedback quiet;
+    Document doc;
+    LoadPicture(doc, spinFile400N32(), quiet);
+    const QString path = dir.filePath(QStringLiteral("spin.lbm"));
+    test::writeFile(path, SpinIlbm(doc));
+    for (auto _ : state) {
+        AdoptImportedPicture(doc, ImportResult(ReadImportSource(path), {}), path, quiet);
+        benchmark::DoNotOptimize(doc.SpinColorLayers[31].get());
+    }
+}
+BENCHMARK(BM_LoadIlbm)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,10 +1,12 @@
-// Writes the fuzzer's seed corpus: small bitmap files of every kind the loader meets, good and bad,
-// made with the test fixtures.
-//   make_fuzz_seeds OUTPUT_DIR
+// Writes the fuzzers' seed corpora, made with the test fixtures: small bitmap files of every kind the
+// loader meets, good and bad; with --iff, ILBM and PBM pictures of every kind the IFF reader meets.
+//   make_fuzz_seeds [--iff] OUTPUT_DIR
 #include "support/fixtures.h"
+#include "support/iff_fixture.h"
 
 #include <QDir>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 using namespace rv::test;
@@ -81,16 +83,57 @@ QByteArray rle8(const BmpLayout& bmp, int skipRows)
     return b;
 }
 
+// ILBMs of 1, 4 and 8 planes, stored and compressed, with a mask plane, a PBM, cycling ranges.
+int writeIffSeeds(const QString& dir)
+{
+    auto layout = [](int planes, bool compressed, int width, int height) {
+        IffLayout l;
+        l.planes = planes;
+        l.compressed = compressed;
+        l.width = width;
+        l.height = height;
+        l.palette = distinctPalette(1 << planes);
+        l.pixel = [planes](int x, int y) { return std::uint8_t((x / 3 + y) & ((1 << planes) - 1)); };
+        return l;
+    };
+    IffLayout cycling = layout(8, true, 64, 40);
+    cycling.extraChunks = crngChunk(2276, 1, 16, 47) + crngChunk(16384, 3, 200, 203) + ccrtChunk(1, 60, 70, 0, 120000);
+    IffLayout masked = layout(5, true, 37, 9);
+    masked.masking = 1;
+    IffLayout pbm = layout(8, true, 33, 20);
+    pbm.pbm = true;
+    pbm.extraChunks = crngChunk(4000, 1, 0, 15);
+    IffLayout wide = cycling;
+    wide.width = 130;
+    wide.height = 4;
+    const std::pair<const char*, QByteArray> seeds[] = {
+        {"planes1.lbm", makeIff(layout(1, false, 21, 5))},
+        {"planes4.lbm", makeIff(layout(4, true, 40, 7))},
+        {"planes8.lbm", makeIff(layout(8, false, 24, 6))},
+        {"cycling.lbm", makeIff(cycling)},
+        {"masked.lbm", makeIff(masked)},
+        {"pbm.lbm", makeIff(pbm)},
+        {"wide.lbm", makeIff(wide)},
+        {"cut.lbm", makeIff(cycling).left(900)},
+    };
+    for (const auto& [name, bytes] : seeds)
+        writeFile(dir + QLatin1Char('/') + QLatin1String(name), bytes);
+    std::printf("%zu seeds in %s\n", std::size(seeds), qPrintable(dir));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_fuzz_seeds OUTPUT_DIR\n");
+    const bool iff = argc == 3 && std::strcmp(argv[1], "--iff") == 0;
+    if (argc != 2 && !iff) {
+        std::fprintf(stderr, "usage: make_fuzz_seeds [--iff] OUTPUT_DIR\n");
         return 2;
     }
-    const QString dir = QString::fromLocal8Bit(argv[1]);
+    const QString dir = QString::fromLocal8Bit(argv[argc - 1]);
     QDir().mkpath(dir);
+    if (iff) return writeIffSeeds(dir);
 
     BmpLayout plain;
     plain.palette = testPalette();

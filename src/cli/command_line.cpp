@@ -20,7 +20,7 @@ namespace {
 
 constexpr Subcommand kSubcommands[] = {
     {"info", "Describe bitmaps: size, spin colors and spin pixels, or why they cannot be opened.", infoCommand},
-    {"export", "Write one cycle of the spinning colors as an animated GIF.", exportCommand},
+    {"export", "Write the spinning colors as an animated GIF, an ILBM or the cycling player's JSON.", exportCommand},
     {"frames", "Write one cycle of the spinning colors as numbered PNG pictures.", framesCommand},
     {"import", "Turn any picture into a 320x400 spin bitmap of the 320x200 picture.", importCommand},
 };

@@ -7,9 +7,9 @@ namespace rv::cli {
 
 // rotavue info [--json] FILE...
 int infoCommand(const QStringList& args);
-// rotavue export FILE -o OUT.gif [--scale 2]
+// rotavue export FILE -o OUT.gif|.lbm|.iff|.json [--scale 1..4]
 int exportCommand(const QStringList& args);
-// rotavue frames FILE -o DIR
+// rotavue frames FILE -o DIR [--scale 1..4]
 int framesCommand(const QStringList& args);
 
 } // namespace rv::cli

@@ -1,7 +1,8 @@
-// rotavue export: one cycle of the spinning as an animated GIF.
+// rotavue export: one cycle of the spinning as an animated GIF, or the picture with its colour
+// cycling as an ILBM or as the cycling player's JSON.
 #include "cli/commands.h"
 #include "cli/output.h"
-#include "exporting/animation_gif.h"
+#include "exporting/cycling_export.h"
 
 namespace rv::cli {
 
@@ -10,11 +11,14 @@ int exportCommand(const QStringList& args)
     const QString name = QStringLiteral("rotavue export");
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Writes one cycle of the spinning colors of FILE as an animated GIF "
-                       "that loops forever, 120 ms a frame."));
+        QStringLiteral("Writes the spinning colors of FILE in the format OUT's extension names: .gif, one "
+                       "cycle as an animated GIF that loops forever, 120 ms a frame; .lbm or .iff, an ILBM "
+                       "picture whose color cycling spins them; .json, the same for the web player of "
+                       "color cycling."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("The GIF to write."), QStringLiteral("OUT.gif"));
-    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("1, or 2 to double every pixel."),
+                                    QStringLiteral("The file to write."), QStringLiteral("OUT"));
+    const QCommandLineOption scale(QStringLiteral("scale"),
+                                   QStringLiteral("1 to 4: every pixel of the GIF repeated N times."),
                                    QStringLiteral("N"), QStringLiteral("1"));
     parser.addOptions({output, scale});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The bitmap."));
@@ -24,15 +28,17 @@ int exportCommand(const QStringList& args)
     if (const int status = requireOutputName(QStringLiteral("export"), parser.value(output), QStringLiteral("OUT.gif"));
         status >= 0)
         return status;
-    const QString factor = parser.value(scale);
-    if (factor != QLatin1String("1") && factor != QLatin1String("2"))
-        return usageError(name, QStringLiteral("--scale must be 1 or 2."));
+    const std::optional<AnimationFormat> format = animationFormatOf(parser.value(output));
+    if (!format)
+        return usageError(name, QStringLiteral("OUT's extension names no format: %1.").arg(animationFormatList()));
+    const int factor = scaleOption(parser.value(scale));
+    if (factor == 0) return usageError(name, QStringLiteral("--scale must be 1, 2, 3 or 4."));
 
     if (const int status = checkOutput(parser.value(output), files); status >= 0) return status;
     Document doc;
     if (!loadDocument(doc, files.front()).isEmpty()) return kFileFailed;
     try {
-        ExportSpinAnimation(doc, parser.value(output), factor.toInt());
+        ExportAnimation(doc, parser.value(output), *format, factor);
         if (SpinAnimationIsStill(doc)) reportFailure(files.front(), kNothingMovesMessage);
     } catch (const RejectedFile& e) {
         reportFailure(files.front(), failureText(e));

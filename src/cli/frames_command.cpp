@@ -51,7 +51,9 @@ int framesCommand(const QStringList& args)
         "this sequence only; when a frame cannot be written, DIR is left as it was."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The folder to write to."), QStringLiteral("DIR"));
-    parser.addOption(output);
+    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("1 to 4: every pixel repeated N times."),
+                                   QStringLiteral("N"), QStringLiteral("1"));
+    parser.addOptions({output, scale});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The bitmap."));
     if (const int status = parseCommand(parser, QStringLiteral("frames"), args); status >= 0) return status;
     const QStringList files = parser.positionalArguments();
@@ -59,6 +61,8 @@ int framesCommand(const QStringList& args)
     const QString folder = parser.value(output);
     if (const int status = requireOutputName(QStringLiteral("frames"), folder, QStringLiteral("DIR")); status >= 0)
         return status;
+    const int factor = scaleOption(parser.value(scale));
+    if (factor == 0) return usageError(name, QStringLiteral("--scale must be 1, 2, 3 or 4."));
     if (folderState(folder) > 0) {
         reportFailure(folder, QStringLiteral("Not a folder: %1").arg(folder));
         return kFileFailed;
@@ -72,7 +76,7 @@ int framesCommand(const QStringList& args)
         const QString path = dir.filePath(SpinFrameFileName(phase));
         if (folderState(folder) == 0)
             if (const int status = checkOutput(path, files); status >= 0) return status;
-        frames.push_back({path, SpinFramePng(doc, phase)});
+        frames.push_back({path, SpinFramePng(doc, phase, factor)});
     }
 
     // A folder that cannot be made shows as the failure to write its first frame.

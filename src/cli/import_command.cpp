@@ -2,7 +2,7 @@
 
 #include "cli/output.h"
 #include "document/saving.h"
-#include "importing/import_picture.h"
+#include "importing/cycle_import.h"
 
 namespace rv::cli {
 
@@ -23,7 +23,11 @@ int importCommand(const QStringList& args)
     const QCommandLineOption stretch(QStringLiteral("stretch"), QStringLiteral("Stretch to the frame."));
     const QCommandLineOption dither(QStringLiteral("dither"), QStringLiteral("Dither (default)."));
     const QCommandLineOption noDither(QStringLiteral("no-dither"), QStringLiteral("Do not dither."));
-    parser.addOptions({output, colors, fit, fill, stretch, dither, noDither});
+    const QCommandLineOption range(QStringLiteral("range"),
+                                   QStringLiteral("Of an ILBM or PBM: its Kth cycle range becomes the spin colors "
+                                                  "(default: the longest of 2 to 32 colors; 0: none)."),
+                                   QStringLiteral("K"));
+    parser.addOptions({output, colors, fit, fill, stretch, dither, noDither, range});
     parser.addPositionalArgument(QStringLiteral("IN"), QStringLiteral("The picture to import."));
     if (const int status = parseCommand(parser, QStringLiteral("import"), args); status >= 0) return status;
 
@@ -46,6 +50,12 @@ int importCommand(const QStringList& args)
         if (!number || options.colors < kMinImportColors || options.colors > 256)
             return usageError(name, QStringLiteral("--colors takes a number from %1 to 256.").arg(kMinImportColors));
     }
+    if (parser.isSet(range)) {
+        bool number = false;
+        const int k = parser.value(range).toInt(&number);
+        if (!number || k < 0) return usageError(name, QStringLiteral("--range takes a number from 0."));
+        options.cycleRange = k == 0 ? kNoCycleRange : k - 1;
+    }
     if (parser.isSet(fill)) options.fit = ImportFit::Fill;
     if (parser.isSet(stretch)) options.fit = ImportFit::Stretch;
     options.dither = !parser.isSet(noDither);
@@ -56,7 +66,14 @@ int importCommand(const QStringList& args)
     Document doc;
     Feedback quiet;
     try {
-        AdoptImportedPicture(doc, ImportResult(ReadImportSource(in), options), in, quiet);
+        const ImportSource source = ReadImportSource(in);
+        const int k = options.cycleRange;
+        if (k >= 0 && (!source.cycling || k >= int(source.cycling->cycles.size()) ||
+                       !isSpinnableRange(source.cycling->cycles[std::size_t(k)])))
+            throw RejectedFile(QStringLiteral("Has no cycle range %1 that is active and of 2 to 32 colors").arg(k + 1));
+        const QuantizedPicture result = ImportResult(source, options);
+        if (!result.note.isEmpty()) reportFailure(in, result.note);
+        AdoptImportedPicture(doc, result, in, quiet);
     } catch (const FileFailure& e) {
         reportFailure(in, failureText(e));
         return kFileFailed;

@@ -1,4 +1,4 @@
-// rotavue import IN -o OUT.bmp [--colors K] [--fit|--fill|--stretch] [--dither|--no-dither]
+// rotavue import IN -o OUT.bmp [--colors K] [--fit|--fill|--stretch] [--dither|--no-dither] [--range K]
 #pragma once
 
 #include <QStringList>

@@ -1,10 +1,12 @@
 // rotavue info: one line (or one JSON object) a file.
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "importing/cycle_import.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace rv::cli {
 
@@ -65,13 +67,56 @@ void printJson(const QJsonObject& o)
     printOut(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + '\n');
 }
 
+// An ILBM or PBM: its size, planes and cycle ranges. Returns the exit status.
+int describeIff(const QString& path, bool json)
+{
+    IffPicture picture;
+    try {
+        picture = ReadIffFile(path);
+    } catch (const FileFailure& e) {
+        reportFailure(path, failureText(e));
+        if (json) printJson({{QStringLiteral("file"), path}, {QStringLiteral("error"), failureText(e)}});
+        return kFileFailed;
+    }
+    const QString format = picture.chunky ? QStringLiteral("PBM") : QStringLiteral("ILBM");
+    if (json) {
+        QJsonArray cycles;
+        for (const CycleRange& r : picture.cycles)
+            cycles.append(QJsonObject{{QStringLiteral("low"), r.low},
+                                      {QStringLiteral("high"), r.high},
+                                      {QStringLiteral("rate"), r.rate},
+                                      {QStringLiteral("reverse"), r.reverse},
+                                      {QStringLiteral("active"), r.active}});
+        printJson({{QStringLiteral("file"), path},
+                   {QStringLiteral("width"), picture.width},
+                   {QStringLiteral("height"), picture.height},
+                   {QStringLiteral("format"), format},
+                   {QStringLiteral("planes"), picture.planes},
+                   {QStringLiteral("cycles"), cycles}});
+        return kSuccess;
+    }
+    QStringList ranges;
+    for (std::size_t i = 0; i < picture.cycles.size(); ++i)
+        ranges << QStringLiteral("%1: %2").arg(i + 1).arg(describeCycleRange(picture.cycles[i]));
+    printOut(QStringLiteral("%1: %2x%3, %4, %5 planes, %6 cycle ranges%7\n")
+                 .arg(path)
+                 .arg(picture.width)
+                 .arg(picture.height)
+                 .arg(format)
+                 .arg(picture.planes)
+                 .arg(ranges.size())
+                 .arg(ranges.isEmpty() ? QString() : QStringLiteral("; ") + ranges.join(QStringLiteral("; "))));
+    return kSuccess;
+}
+
 } // namespace
 
 int infoCommand(const QStringList& args)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Describes each bitmap on one line: its size, whether it is a spin "
-                                                    "bitmap, its spin colors and the number of spin pixels."));
+                                                    "bitmap, its spin colors and the number of spin pixels; of an "
+                                                    "ILBM or PBM its size, planes and cycle ranges."));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("One JSON object a file instead."));
     parser.addOption(json);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Bitmaps to describe."),
@@ -82,6 +127,10 @@ int infoCommand(const QStringList& args)
 
     int status = kSuccess;
     for (const QString& path : files) {
+        if (isIffFile(path)) {
+            status = std::max(status, describeIff(path, parser.isSet(json)));
+            continue;
+        }
         Document doc;
         int height = 0;
         if (const QString failure = loadDocument(doc, path, &height); !failure.isEmpty()) {

@@ -91,6 +91,13 @@ int parseCommand(QCommandLineParser& parser, const QString& command, const QStri
     return -1;
 }
 
+int scaleOption(const QString& value)
+{
+    bool number = false;
+    const int scale = value.toInt(&number);
+    return number && scale >= 1 && scale <= 4 ? scale : 0;
+}
+
 QString loadDocument(Document& doc, const QString& path, int* sourceHeight)
 {
     Feedback quiet;

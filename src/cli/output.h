@@ -40,6 +40,9 @@ int folderState(const QString& path);
 // refusal and returns kFileFailed, else -1.
 int checkOutput(const QString& output, const QStringList& inputs);
 
+// The value of --scale: 1 to 4, 0 for anything else.
+int scaleOption(const QString& value);
+
 // Reads the bitmap at path into doc as the window opens it and returns an empty text. On failure
 // reports it and returns its text, doc as it was. sourceHeight, when given, receives the height
 // stored in the file.

@@ -11,7 +11,7 @@ namespace rv {
 constexpr int kGifFrameDelay = 12; // hundredths of a second: the spin timer's 120 ms
 
 // The GIF of the loaded document: N frames looping forever, kGifFrameDelay apart, frame p the picture
-// as the animation shows it at phase p, enlarged scale times (1 or 2) by repeating pixels.
+// as the animation shows it at phase p, enlarged scale times (1 to 4) by repeating pixels.
 // Frame 0 is the whole picture. The screen's colour table holds its colours and, as far as they fit,
 // those the later frames bring. Every later frame covers only the rectangle of pixels that changed
 // since the frame before, in the screen's table when that holds its colours, else in a table of its

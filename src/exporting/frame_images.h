@@ -11,7 +11,8 @@ namespace rv {
 // "frame-00.png", "frame-01.png", ...
 QString SpinFrameFileName(int phase);
 
-// The picture as the animation shows it at phase, as a 320x200 PNG of 24-bit colour.
-QByteArray SpinFramePng(const Document& doc, int phase);
+// The picture as the animation shows it at phase, as a PNG of 24-bit colour, every pixel repeated
+// scale times (1 to 4) across and down.
+QByteArray SpinFramePng(const Document& doc, int phase, int scale = 1);
 
 } // namespace rv

@@ -3,6 +3,7 @@
 #include "document/errors.h"
 #include "document/file_access.h"
 #include "document/loading.h"
+#include "importing/cycle_import.h"
 #include "importing/resample.h"
 
 #include <QFile>
@@ -87,6 +88,7 @@ ImportSource ReadImportSource(const QString& path)
         throw errorFromErrno(EIO);
     }
     if (file.size() == 0) throw RejectedFile(kNotPictureMessage);
+    if (looksLikeIff(file.peek(4))) return ReadIffImportSource(file);
     QImageReader reader(&file);
     reader.setAutoTransform(true);
     if (!reader.canRead()) throw RejectedFile(kNotPictureMessage);
@@ -209,6 +211,7 @@ QuantizedPicture QuantizePicture(const QImage& fitted, const ImportOptions& opti
 
 QuantizedPicture ImportResult(const ImportSource& source, const ImportOptions& options)
 {
+    if (source.cycling) return CyclingImportResult(source, options);
     return QuantizePicture(FitPicture(source.image, options.fit, options.border), options);
 }
 
@@ -236,6 +239,7 @@ BitmapFile ImportedBitmap(const QuantizedPicture& picture)
     for (int y = 0; y < kPictureHeight; ++y)
         std::copy_n(picture.indexes.data() + y * kPictureWidth, kPictureWidth, file.pixels.data() + bufferOffset(0, y));
     std::copy(picture.palette.begin(), picture.palette.end(), file.palette.begin());
+    file.importantByte = std::uint8_t(picture.spinCount > 0 ? 256 - picture.spinCount : 0);
     return file;
 }
 

@@ -5,6 +5,7 @@
 #include "document/document.h"
 #include "document/feedback.h"
 #include "document/spin_bitmap.h"
+#include "importing/ilbm.h"
 
 #include <QImage>
 #include <QRect>
@@ -12,6 +13,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace rv {
@@ -25,11 +27,17 @@ constexpr qint64 kMaxImportPixels = 256'000'000;
 // middle cropped, or stretched to it.
 enum class ImportFit { Inside, Fill, Stretch };
 
+constexpr int kDefaultCycleRange = -1;
+constexpr int kNoCycleRange = -2;
+
 struct ImportOptions {
     ImportFit fit = ImportFit::Inside;
     int colors = kDefaultImportColors; // kMinImportColors..256
     bool dither = true;
     ColorValue border = kBlack;
+    // Of a picture with cycling ranges: the range that becomes the spin colours, by its position in
+    // the file; kDefaultCycleRange for the longest, any other that names no spinnable range for none.
+    int cycleRange = kDefaultCycleRange;
 };
 
 // A picture as read for importing: its pixels reduced by a power of two to no less than twice what
@@ -37,7 +45,9 @@ struct ImportOptions {
 struct ImportSource {
     QString path;
     QSize size;   // the picture's own size
-    QImage image; // Format_ARGB32_Premultiplied
+    QImage image; // Format_ARGB32_Premultiplied; null for an ILBM or PBM
+    // An ILBM or PBM: its palette indexes and cycling ranges, in place of image.
+    std::shared_ptr<const IffPicture> cycling;
 };
 
 // Reads the picture at path in whatever format Qt reads. Refuses, before decoding, a picture whose
@@ -62,6 +72,10 @@ QImage FitPicture(const QImage& picture, ImportFit fit, ColorValue border);
 struct QuantizedPicture {
     std::vector<std::uint8_t> indexes; // 64000
     std::vector<ColorValue> palette;   // at most the colours asked for
+    // Of a cycling picture: its top spinCount entries are the spin colours (all 256 entries given).
+    int spinCount = 0;
+    // What the import left behind (cycling ranges dropped), for the user; empty when nothing.
+    QString note;
 };
 
 // The palette for fitted and its pixels remapped to it, dithered or not. The border colour of an
@@ -74,12 +88,12 @@ QuantizedPicture ImportResult(const ImportSource& source, const ImportOptions& o
 // The quantised picture in its colours, 320x200, Format_RGB32: what the import dialog previews.
 QImage QuantizedImage(const QuantizedPicture& picture);
 
-// The quantised picture as an ordinary bitmap: rows bottom-up, its colours in entries 0..k-1 and
-// the rest black, no spin colours.
+// The quantised picture as a bitmap: rows bottom-up, its colours in entries 0..k-1 and the rest
+// black; a spin bitmap when it has spin colours.
 BitmapFile ImportedBitmap(const QuantizedPicture& picture);
 
-// Makes the imported picture the document, as an ordinary picture is loaded (default ramp of 16
-// spin colours, no spin area), but without a file: FileName is empty, ImportedFrom names the
+// Makes the imported picture the document, as a bitmap is loaded (an ordinary picture gets the
+// default ramp of 16 spin colours and no spin area), but without a file: FileName is empty, ImportedFrom names the
 // source, PictureChanged is set and the caption says it is not saved.
 void AdoptImportedPicture(Document& doc, const QuantizedPicture& picture, const QString& sourcePath,
                           Feedback& feedback);

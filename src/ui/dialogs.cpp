@@ -83,31 +83,51 @@ SavePictureDialog::SavePictureDialog(QWidget* parent, const QString& current)
     startAt(*this, current);
 }
 
-ExportOptionsDialog::ExportOptionsDialog(QWidget* parent)
-    : QDialog(parent), single_(new QRadioButton(QStringLiteral("&1x (320 x 200)"))),
-      double_(new QRadioButton(QStringLiteral("&2x (640 x 400)")))
+ExportOptionsDialog::ExportOptionsDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Export animation"));
-    single_->setChecked(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* column = new QVBoxLayout(this);
-    column->addWidget(new QLabel(QStringLiteral("One cycle of the spinning colors as an animated GIF.\nSize:")));
-    column->addWidget(single_);
-    column->addWidget(double_);
+    column->addWidget(new QLabel(QStringLiteral("One cycle of the spinning colors as an animated GIF (an ILBM or "
+                                                "player JSON is always 320 x 200).\nSize:")));
+    for (int scale = 1; scale <= 4; ++scale) {
+        sizes_[scale - 1] = new QRadioButton(
+            QStringLiteral("&%1x (%2 x %3)").arg(scale).arg(kPictureWidth * scale).arg(kPictureHeight * scale));
+        column->addWidget(sizes_[scale - 1]);
+    }
+    sizes_[0]->setChecked(true);
     column->addWidget(buttons);
 }
 
-int ExportOptionsDialog::scale() const { return double_->isChecked() ? 2 : 1; }
+int ExportOptionsDialog::scale() const
+{
+    for (int scale = 4; scale > 1; --scale)
+        if (sizes_[scale - 1]->isChecked()) return scale;
+    return 1;
+}
 
 ExportAnimationDialog::ExportAnimationDialog(QWidget* parent, const QString& current)
     : QFileDialog(parent, QStringLiteral("Export animation"))
 {
     setAcceptMode(AcceptSave);
     setFileMode(AnyFile);
-    setNameFilter(QStringLiteral("GIF animation (*.gif)"));
-    setDefaultSuffix(QStringLiteral("gif"));
+    const QStringList filters{QStringLiteral("GIF animation (*.gif)"),
+                              QStringLiteral("ILBM picture with colour cycling (*.lbm *.iff)"),
+                              QStringLiteral("Colour cycling player JSON (*.json)")};
+    const QStringList suffixes{QStringLiteral("gif"), QStringLiteral("lbm"), QStringLiteral("json")};
+    setNameFilters(filters);
+    setDefaultSuffix(suffixes[0]);
+    connect(this, &QFileDialog::filterSelected, this, [this, filters, suffixes](const QString& filter) {
+        setDefaultSuffix(suffixes.value(filters.indexOf(filter)));
+    });
+    const QString suffix = QFileInfo(current).suffix().toLower();
+    for (int i = 0; i < filters.size(); ++i)
+        if (filters[i].contains(QStringLiteral("*.") + suffix) && !suffix.isEmpty()) {
+            selectNameFilter(filters[i]);
+            setDefaultSuffix(suffixes[i]);
+        }
     startAt(*this, current);
 }
 
@@ -170,7 +190,8 @@ QString Dialogs::importFileName(QWidget* parent, const QString& current)
     OpenPictureDialog dialog(parent, current);
     dialog.setWindowTitle(QStringLiteral("Import picture"));
     QStringList patterns;
-    for (const QByteArray& suffix : QImageReader::supportedImageFormats()) {
+    // Colour cycling pictures: ILBM and PBM, read by the program itself.
+    for (const QByteArray& suffix : QImageReader::supportedImageFormats() + QList<QByteArray>{"lbm", "iff", "ilbm"}) {
         const QString pattern = QStringLiteral("*.") + QString::fromLatin1(suffix);
         patterns << pattern << pattern.toUpper();
     }

@@ -39,22 +39,24 @@ public:
     SavePictureDialog(QWidget* parent, const QString& current);
 };
 
-// The options of Export animation: the size of the GIF, 1x or 2x (every pixel doubled).
+// The options of Export animation: the size of the GIF, 1x to 4x (every pixel repeated).
 class ExportOptionsDialog : public QDialog {
     Q_OBJECT
 public:
     explicit ExportOptionsDialog(QWidget* parent);
-    QRadioButton* singleSize() const { return single_; }
-    QRadioButton* doubleSize() const { return double_; }
-    int scale() const;  // 1 or 2
+    QRadioButton* singleSize() const { return sizes_[0]; }
+    QRadioButton* doubleSize() const { return sizes_[1]; }
+    // scale 1..4
+    QRadioButton* sizeButton(int scale) const { return sizes_[scale - 1]; }
+    int scale() const; // 1 to 4
 
 private:
-    QRadioButton* single_;
-    QRadioButton* double_;
+    QRadioButton* sizes_[4];
 };
 
-// The file of Export animation: "GIF animation (*.gif)", asks before replacing an existing file, and
-// adds ".gif" to a name typed without an extension.
+// The file of Export animation, its format by its type: "GIF animation (*.gif)", "ILBM picture with
+// colour cycling (*.lbm *.iff)", "Colour cycling player JSON (*.json)". Asks before replacing an
+// existing file, and adds the chosen type's extension to a name typed without one.
 class ExportAnimationDialog : public QFileDialog {
     Q_OBJECT
 public:
@@ -74,7 +76,7 @@ public:
     // Empty when cancelled.
     virtual QString openFileName(QWidget* parent, const QString& current);
     virtual QString saveFileName(QWidget* parent, const QString& current);
-    // Export animation: the scale chosen (1 or 2), 0 when cancelled; then the GIF to write.
+    // Export animation: the scale chosen (1 to 4), 0 when cancelled; then the file to write.
     virtual int exportScale(QWidget* parent);
     virtual QString exportFileName(QWidget* parent, const QString& current);
     // True when the user accepts; font then holds the choice.

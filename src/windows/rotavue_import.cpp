@@ -1,12 +1,14 @@
 #include "rotavue_import.h"
 
 #include "document/document.h"
+#include "importing/cycle_import.h"
 #include "ui/controls.h"
 #include "ui/screen_room.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +20,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -90,6 +93,20 @@ TImportForm::TImportForm(QWidget* parent, const ImportSource& source_, int spinC
     colorLayout->addWidget(CurrentSpinButton, 2, 0, 1, 2);
     colorLayout->addWidget(DitherCheck, 3, 0, 1, 2);
 
+    auto* cycleBox = new QGroupBox(QStringLiteral("Color cycling"), this);
+    RangeCombo = new QComboBox(cycleBox);
+    ui::setHint(RangeCombo, QStringLiteral("Cycle range|The picture's cycle range that becomes the spin colors: its "
+                                           "palette is kept, and so is its motion."));
+    const std::vector<CycleRange> cycles = source.cycling ? source.cycling->cycles : std::vector<CycleRange>{};
+    for (std::size_t i = 0; i < cycles.size(); ++i) {
+        RangeCombo->addItem(QStringLiteral("%1: %2").arg(i + 1).arg(describeCycleRange(cycles[i])), int(i));
+        if (!isSpinnableRange(cycles[i]))
+            qobject_cast<QStandardItemModel*>(RangeCombo->model())->item(int(i))->setEnabled(false);
+    }
+    RangeCombo->addItem(QStringLiteral("None: a new palette"), kNoCycleRange);
+    (new QVBoxLayout(cycleBox))->addWidget(RangeCombo);
+    cycleBox->setVisible(!cycles.empty());
+
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
     auto* left = new QVBoxLayout;
@@ -100,6 +117,7 @@ TImportForm::TImportForm(QWidget* parent, const ImportSource& source_, int spinC
     auto* right = new QVBoxLayout;
     right->addWidget(fitBox);
     right->addWidget(colorBox);
+    right->addWidget(cycleBox);
     right->addStretch(1);
     right->addWidget(Buttons);
     auto* layout = new QHBoxLayout(this);
@@ -112,6 +130,7 @@ TImportForm::TImportForm(QWidget* parent, const ImportSource& source_, int spinC
     connect(fitGroup, &QButtonGroup::buttonClicked, this, [this] { UpdatePreview(); });
     connect(ColorsSpin, &QSpinBox::valueChanged, this, [this] { UpdatePreview(); });
     connect(DitherCheck, &QCheckBox::toggled, this, [this] { UpdatePreview(); });
+    connect(RangeCombo, &QComboBox::currentIndexChanged, this, [this] { UpdatePreview(); });
     connect(ZoomCheck, &QCheckBox::toggled, this, [this] { UpdatePreview(); });
     connect(BorderButton, &QPushButton::clicked, this, [this] { BorderButtonClick(); });
     connect(AllSpinButton, &QPushButton::clicked, this, [this] { ColorsSpin->setValue(256 - kMaxSpinColors); });
@@ -130,6 +149,7 @@ ImportOptions TImportForm::options() const
     o.colors = ColorsSpin->value();
     o.dither = DitherCheck->isChecked();
     o.border = border;
+    o.cycleRange = RangeCombo->count() > 1 ? RangeCombo->currentData().toInt() : kDefaultCycleRange;
     return o;
 }
 
@@ -142,6 +162,10 @@ void TImportForm::setOptions(const ImportOptions& o)
     ColorsSpin->setValue(o.colors);
     DitherCheck->setChecked(o.dither);
     border = o.border;
+    const int range = o.cycleRange != kDefaultCycleRange || !source.cycling ? o.cycleRange
+                                                                            : defaultCycleRange(source.cycling->cycles);
+    const int item = RangeCombo->findData(range);
+    RangeCombo->setCurrentIndex(item >= 0 ? item : RangeCombo->count() - 1);
     settingOptions = false;
     UpdatePreview();
 }
@@ -153,17 +177,24 @@ void TImportForm::UpdatePreview()
     BorderButton->setEnabled(o.fit == ImportFit::Inside);
     showBorderColor();
     const QuantizedPicture result = ImportResult(source, o);
+    // A cycling picture keeps its own palette: nothing to reduce or dither.
+    for (QWidget* w : std::initializer_list<QWidget*>{ColorsSpin, AllSpinButton, CurrentSpinButton, DitherCheck})
+        w->setEnabled(result.spinCount == 0);
     preview = QuantizedImage(result);
     const int zoom = ZoomCheck->isChecked() ? 2 : 1;
     Preview->setFixedSize(kPictureWidth * zoom + 2 * Preview->frameWidth(),
                           kPictureHeight * zoom + 2 * Preview->frameWidth());
     Preview->setPixmap(QPixmap::fromImage(zoom == 1 ? preview : preview.scaled(preview.size() * zoom)));
     fitPreviewArea();
-    InfoLabel->setText(QStringLiteral("%1: %2x%3 pixels, %4 colors in use")
+    const QString colors =
+        result.spinCount > 0 ? QStringLiteral("its palette, %1 spin colors from its cycle range").arg(result.spinCount)
+                             : QStringLiteral("%1 colors in use").arg(result.palette.size());
+    InfoLabel->setText(QStringLiteral("%1: %2x%3 pixels, %4")
                            .arg(fileNamePart(source.path))
                            .arg(source.size.width())
                            .arg(source.size.height())
-                           .arg(result.palette.size()));
+                           .arg(colors) +
+                       (result.note.isEmpty() ? QString() : QLatin1Char('\n') + result.note));
 }
 
 void TImportForm::fitPreviewArea()

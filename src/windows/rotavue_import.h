@@ -1,5 +1,6 @@
 // The Import picture dialog: how the picture fits the 320x200 frame, how many colours it keeps and
-// whether it is dithered, with a live preview of the result exactly as OK makes it the document.
+// whether it is dithered (or, for a picture with colour cycling, which cycle range spins), with a
+// live preview of the result exactly as OK makes it the document.
 #pragma once
 
 #include "importing/import_picture.h"
@@ -8,6 +9,7 @@
 #include <QImage>
 
 class QCheckBox;
+class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QPushButton;
@@ -37,6 +39,8 @@ public:
     QPushButton* AllSpinButton = nullptr;
     QPushButton* CurrentSpinButton = nullptr;
     QCheckBox* DitherCheck = nullptr;
+    // Of a picture with cycle ranges: the one that becomes the spin colours, or none.
+    QComboBox* RangeCombo = nullptr;
     QLabel* InfoLabel = nullptr;
     QDialogButtonBox* Buttons = nullptr;
 

@@ -1,9 +1,11 @@
-// Export animation: one cycle of the spinning colours written as an animated GIF.
+// Export animation: one cycle of the spinning colours written as an animated GIF, or the picture with
+// its colour cycling as an ILBM or the cycling player's JSON.
 #include "rotavue_main.h"
 
 #include "document/errors.h"
 #include "document/file_access.h"
 #include "exporting/animation_gif.h"
+#include "exporting/cycling_export.h"
 #include "ui/controls.h"
 
 #include <QFileInfo>
@@ -17,7 +19,8 @@ void TForm1::buildExportAction()
 {
     ExportAnimation1 = FileMenu->addAction(QStringLiteral("&Export animation..."));
     ExportAnimation1->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
-    ExportAnimation1->setData(QStringLiteral("|Export one cycle of the spinning colors as an animated GIF."));
+    ExportAnimation1->setData(QStringLiteral("|Export one cycle of the spinning colors as an animated GIF, or the "
+                                             "picture with its color cycling as an ILBM or player JSON."));
     ExportAnimation1->setEnabled(false);
     connect(ExportAnimation1, &QAction::triggered, this, &TForm1::ExportAnimation1Click);
 }
@@ -46,11 +49,18 @@ void TForm1::ExportAnimation1Click()
         return;
     }
     exportDialogFileName = chosen;
+    const std::optional<AnimationFormat> format = animationFormatOf(chosen);
+    if (!format) {
+        dialogs->error(this, QStringLiteral("The file's extension names no format: %1.").arg(animationFormatList()));
+        return;
+    }
     const QCursor cursor = ShowImage->cursor();
     ShowImage->setCursor(Qt::WaitCursor);
     try {
-        ExportSpinAnimation(doc, chosen, scale);
-        QString done = QStringLiteral("Exported %1 frames to %2").arg(doc.spinCount()).arg(fileNamePart(chosen));
+        ExportAnimation(doc, chosen, *format, scale);
+        QString done = *format == AnimationFormat::Gif
+                           ? QStringLiteral("Exported %1 frames to %2").arg(doc.spinCount()).arg(fileNamePart(chosen))
+                           : QStringLiteral("Exported the picture with its color cycling to %1").arg(fileNamePart(chosen));
         if (SpinAnimationIsStill(doc)) done += QStringLiteral("; ") + kNothingMovesMessage;
         StatusPanel2->setText(done);
     } catch (const RejectedFile& e) {

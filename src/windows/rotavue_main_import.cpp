@@ -4,6 +4,7 @@
 #include "importing/import_picture.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 
@@ -35,14 +36,18 @@ void TForm1::ImportPicture(const QString& path)
 {
     const QString oldCaption = windowTitle();
     const bool textWasPending = doc.TextPending;
+    QString note;
     try {
         const ImportSource source = ReadImportSource(path);
         ImportOptions options;
         if (!dialogs->importOptions(this, source, doc.loaded() ? doc.SpinColorCount : 16, options)) return;
-        AdoptImportedPicture(doc, ImportResult(source, options), path, *this);
+        const QuantizedPicture result = ImportResult(source, options);
+        note = result.note;
+        AdoptImportedPicture(doc, result, path, *this);
     } catch (const FileFailure& e) {
         reportReadFailure(e, oldCaption);
         return;
     }
     showNewPicture(textWasPending);
+    if (!note.isEmpty()) StatusPanel2->setText(note);
 }

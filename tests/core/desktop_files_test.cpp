@@ -1,5 +1,6 @@
 #include "desktop/desktop_files.h"
 #include "support/fixtures.h"
+#include "support/iff_fixture.h"
 #include "support/temp_files.h"
 
 #include <QMimeData>
@@ -77,6 +78,7 @@ TEST_F(DroppedFiles, OnlyOneLocalFileIsTakenAndOnlyABitmapOpenTakesOpens)
         {put(QStringLiteral("deep.bmp"), makeBmp(deep)), DroppedFileUse::Import},
         {photo, DroppedFileUse::Import},
         {put(QStringLiteral("notes.bmp.txt"), makeBmp(BmpLayout{})), DroppedFileUse::Import},
+        {put(QStringLiteral("cycling.lbm"), makeIff(IffLayout{})), DroppedFileUse::Import},
     };
     for (const auto& [path, use] : uses)
         EXPECT_EQ(droppedFileUse(path), use) << path.toStdString();

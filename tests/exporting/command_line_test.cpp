@@ -1,5 +1,8 @@
 #include "export_fixture.h"
 #include "exporting/animation_gif.h"
+#include "exporting/cycling_export.h"
+#include "exporting/frame_images.h"
+#include "support/iff_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,6 +140,101 @@ TEST_F(CommandLine, FramesWritesOnePngAPhase)
     }
 }
 
+TEST_F(CommandLine, ExportPicksTheFormatByTheExtensionAndScalesUpToFour)
+{
+    const QString spin = spinFile();
+    const Document doc = loadDocument(spin);
+    const struct {
+        const char* name;
+        QStringList options;
+        QByteArray expected;
+    } cases[] = {
+        {"out.lbm", {}, SpinIlbm(doc)},
+        {"out.IFF", {}, SpinIlbm(doc)},
+        {"out.json", {}, SpinPlayerJson(doc, QStringLiteral("spin.bmp"))},
+        {"out3.gif", {QStringLiteral("--scale"), QStringLiteral("3")}, SpinAnimationGif(doc, 3)},
+        {"out4.gif", {QStringLiteral("--scale"), QStringLiteral("4")}, SpinAnimationGif(doc, 4)},
+    };
+    for (const auto& c : cases) {
+        const QString out = dir.filePath(QString::fromLatin1(c.name));
+        const ProcessRun run =
+            rotavue(QStringList{QStringLiteral("export"), spin, QStringLiteral("-o"), out} + c.options);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(readFile(out), c.expected) << c.name;
+    }
+    const QString frames = dir.filePath(QStringLiteral("frames"));
+    const ProcessRun run = rotavue(
+        {QStringLiteral("frames"), spin, QStringLiteral("-o"), frames, QStringLiteral("--scale"), QStringLiteral("3")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (int p = 0; p < 8; ++p)
+        EXPECT_EQ(firstDifference(QImage(QDir(frames).filePath(SpinFrameFileName(p))), doc, p, 3), QString()) << p;
+}
+
+TEST_F(CommandLine, InfoAndImportReadCyclingPictures)
+{
+    const IffLayout l = cyclingLayout(
+        640, 400, [](int x, int y) { return std::uint8_t((x / 4 + y / 2) % 64); },
+        crngChunk(2276, 1, 16, 47) + crngChunk(16384, 3, 48, 51) + crngChunk(0, 0, 0, 0));
+    const QString lbm = put(QStringLiteral("art.lbm"), makeIff(l));
+    IffLayout pbm = l;
+    pbm.pbm = true;
+    pbm.extraChunks.clear();
+    const QString plain = put(QStringLiteral("plain.lbm"), makeIff(pbm));
+    const QString damaged = put(QStringLiteral("damaged.lbm"), makeIff(l).left(3000));
+
+    const ProcessRun info = rotavue({QStringLiteral("info"), lbm, plain});
+    EXPECT_EQ(info.exitCode, 0) << info.err.toStdString();
+    EXPECT_EQ(info.out.toStdString(),
+              (lbm +
+               ": 640x400, ILBM, 8 planes, 3 cycle ranges; 1: entries 16-47 (32), forward, 8.3 steps a second; "
+               "2: entries 48-51 (4), reverse, 60.0 steps a second; 3: entries 0-0 (1), forward, 0.0 steps a "
+               "second, inactive\n" +
+               plain + ": 640x400, PBM, 8 planes, 0 cycle ranges\n")
+                  .toStdString());
+    const ProcessRun json = rotavue({QStringLiteral("info"), QStringLiteral("--json"), lbm, damaged});
+    EXPECT_EQ(json.exitCode, 1);
+    const QList<QByteArray> lines = json.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2) << json.out.toStdString();
+    const QJsonObject first = QJsonDocument::fromJson(lines[0]).object();
+    EXPECT_EQ(first[QStringLiteral("format")], QStringLiteral("ILBM"));
+    EXPECT_EQ(first[QStringLiteral("planes")], 8);
+    EXPECT_EQ(first[QStringLiteral("cycles")].toArray()[1],
+              (QJsonObject{{"low", 48}, {"high", 51}, {"rate", 16384}, {"reverse", true}, {"active", true}}));
+    EXPECT_EQ(QJsonDocument::fromJson(lines[1]).object()[QStringLiteral("error")],
+              QStringLiteral("Picture data are damaged or incomplete"));
+
+    // The longest range by default, another by its place in the file; the others said to be dropped.
+    const struct {
+        QStringList options;
+        int exitCode;
+        int spinColors;
+        QString error;
+    } cases[] = {
+        {{}, 0, 32, QStringLiteral("rotavue: %1: 1 other cycle range dropped.\n").arg(lbm)},
+        {{QStringLiteral("--range"), QStringLiteral("2"), QStringLiteral("--fill")},
+         0,
+         4,
+         QStringLiteral("rotavue: %1: 1 other cycle range dropped.\n").arg(lbm)},
+        {{QStringLiteral("--range"), QStringLiteral("3")},
+         1,
+         0,
+         QStringLiteral("rotavue: %1: Has no cycle range 3 that is active and of 2 to 32 colors\n").arg(lbm)},
+        {{QStringLiteral("--range"), QStringLiteral("x")}, 2, 0, QStringLiteral("rotavue import: --range takes")},
+    };
+    for (const auto& c : cases) {
+        const QString out = dir.filePath(QStringLiteral("imported.bmp"));
+        QFile::remove(out);
+        const ProcessRun run =
+            rotavue(QStringList{QStringLiteral("import"), lbm, QStringLiteral("-o"), out} + c.options);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.options.join(' ').toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.err).startsWith(c.error)) << run.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(out), c.exitCode == 0);
+        if (c.exitCode == 0) {
+            EXPECT_EQ(loadDocument(out).spinCount(), c.spinColors);
+        }
+    }
+}
+
 TEST_F(CommandLine, FailuresWriteNothing)
 {
     const QString spin = spinFile();
@@ -176,9 +274,17 @@ TEST_F(CommandLine, FailuresWriteNothing)
          1,
          "rotavue: " + damaged + ": Bitmap image is not valid.\n"},
         {{QStringLiteral("export"), spin}, 2, QStringLiteral("rotavue export: no output given")},
-        {{QStringLiteral("export"), spin, QStringLiteral("-o"), old, QStringLiteral("--scale"), QStringLiteral("3")},
+        {{QStringLiteral("export"), spin, QStringLiteral("-o"), old, QStringLiteral("--scale"), QStringLiteral("5")},
          2,
-         QStringLiteral("rotavue export: --scale must be 1 or 2")},
+         QStringLiteral("rotavue export: --scale must be 1, 2, 3 or 4")},
+        {{QStringLiteral("frames"), spin, QStringLiteral("-o"), dir.filePath(QStringLiteral("f")),
+          QStringLiteral("--scale"), QStringLiteral("0")},
+         2,
+         QStringLiteral("rotavue frames: --scale must be 1, 2, 3 or 4")},
+        {{QStringLiteral("export"), spin, QStringLiteral("-o"), dir.filePath(QStringLiteral("out.png"))},
+         2,
+         QStringLiteral("rotavue export: OUT's extension names no format: GIF (.gif), ILBM (.lbm, .iff), player JSON "
+                        "(.json).")},
         {{QStringLiteral("export"), spin, spin, QStringLiteral("-o"), old},
          2,
          QStringLiteral("rotavue export: give exactly one FILE")},

@@ -121,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GifCase{"N8Corner", 8, corner}, GifCase{"N32Corner", 32, corner},
                       GifCase{"N1Whole", 1, wholePicture}, GifCase{"N8Whole", 8, wholePicture},
                       GifCase{"N32Whole", 32, wholePicture}, GifCase{"N8CornerDoubled", 8, corner, 2},
-                      GifCase{"N32OnePixelDoubled", 32, onePixel, 2},
+                      GifCase{"N32OnePixelDoubled", 32, onePixel, 2}, GifCase{"N8DiscTripled", 8, disc, 3},
+                      GifCase{"N32CornerQuadrupled", 32, corner, 4},
                       GifCase{"N8UncolouredAndOverlapping", 8, wholePicture, 1, uncolourAndOverlap},
                       GifCase{"N8DiscInAFewColours", 8, disc, 1, [](Document&) {}, 16}),
     [](const auto& info) { return std::string(info.param.name); });

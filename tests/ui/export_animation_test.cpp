@@ -1,7 +1,9 @@
 #include "exporting/animation_gif.h"
+#include "exporting/cycling_export.h"
 #include "support/ui_fixture.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -78,22 +80,78 @@ TEST_F(ExportAnimation, AFailureIsReportedAndWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
 }
 
-TEST_F(ExportAnimation, DialogsOfferTwoSizesAndAGifName)
+TEST_F(ExportAnimation, DialogsOfferFourSizesAndThreeFormats)
 {
     ui::ExportOptionsDialog options(nullptr);
     EXPECT_EQ(options.scale(), 1);
-    options.doubleSize()->setChecked(true);
-    EXPECT_EQ(options.scale(), 2);
+    for (int scale : {2, 3, 4, 1}) {
+        options.sizeButton(scale)->setChecked(true);
+        EXPECT_EQ(options.scale(), scale);
+    }
+    EXPECT_EQ(options.sizeButton(4)->text(), QStringLiteral("&4x (1280 x 800)"));
 
-    ui::ExportAnimationDialog file(nullptr, QString());
-    file.setDirectory(dir.path());
-    file.show();
-    EXPECT_EQ(file.nameFilters(), QStringList{QStringLiteral("GIF animation (*.gif)")});
-    auto* name = file.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    name->setText(QStringLiteral("moving"));
-    QTest::keyClick(name, Qt::Key_Return);
-    EXPECT_EQ(file.selectedFiles(), QStringList{dir.filePath(QStringLiteral("moving.gif"))});
+    const QStringList filters{QStringLiteral("GIF animation (*.gif)"),
+                              QStringLiteral("ILBM picture with colour cycling (*.lbm *.iff)"),
+                              QStringLiteral("Colour cycling player JSON (*.json)")};
+    // A name typed without an extension takes the chosen type's; the dialog starts at the type of
+    // the file it starts with.
+    const struct {
+        QString start;
+        int filter; // chosen by the user; -1: as the dialog starts
+        QString written;
+    } cases[] = {
+        {QString(), -1, QStringLiteral("moving.gif")},
+        {QString(), 1, QStringLiteral("moving.lbm")},
+        {QString(), 2, QStringLiteral("moving.json")},
+        {dir.filePath(QStringLiteral("last.json")), -1, QStringLiteral("moving.json")},
+    };
+    for (const auto& c : cases) {
+        ui::ExportAnimationDialog file(nullptr, c.start);
+        file.setDirectory(dir.path());
+        file.show();
+        EXPECT_EQ(file.nameFilters(), filters);
+        if (c.filter >= 0) {
+            file.selectNameFilter(filters[c.filter]);
+            emit file.filterSelected(filters[c.filter]);
+        }
+        auto* name = file.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("moving"));
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_EQ(file.selectedFiles(), QStringList{dir.filePath(c.written)}) << c.written.toStdString();
+    }
+}
+
+TEST_F(ExportAnimation, WritesTheFormatOfTheChosenFileType)
+{
+    openSpinPicture();
+    const struct {
+        const char* name;
+        QByteArray expected;
+        QString status;
+    } cases[] = {
+        {"cycling.lbm", SpinIlbm(doc()), QStringLiteral("Exported the picture with its color cycling to cycling.lbm")},
+        {"player.json", SpinPlayerJson(doc(), QStringLiteral("spin.bmp")),
+         QStringLiteral("Exported the picture with its color cycling to player.json")},
+        {"large.gif", SpinAnimationGif(doc(), 4), QStringLiteral("Exported 8 frames to large.gif")},
+    };
+    for (const auto& c : cases) {
+        dialogs->exportScaleAnswers = {4};
+        dialogs->exportAnswers = {dir.filePath(QString::fromLatin1(c.name))};
+        form1->ExportAnimation1Click();
+        EXPECT_EQ(readFile(dir.filePath(QString::fromLatin1(c.name))), c.expected) << c.name;
+        EXPECT_EQ(form1->StatusPanel2->text(), c.status);
+    }
+    // A type the program does not write: said, and nothing written.
+    dialogs->exportScaleAnswers = {1};
+    dialogs->exportAnswers = {dir.filePath(QStringLiteral("still.png"))};
+    form1->ExportAnimation1Click();
+    ASSERT_FALSE(dialogs->shown.empty());
+    EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Error"));
+    EXPECT_EQ(
+        dialogs->shown.back().text,
+        QStringLiteral("The file's extension names no format: GIF (.gif), ILBM (.lbm, .iff), player JSON (.json)."));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("still.png"))));
 }
 
 TEST_F(ExportAnimation, NeverProposesNorWritesThePicturesOwnFiles)

@@ -1,3 +1,5 @@
+#include "importing/cycle_import.h"
+#include "support/iff_fixture.h"
 #include "support/ui_fixture.h"
 #include "support/unwritable.h"
 #include "windows/rotavue_import.h"
@@ -5,11 +7,13 @@
 #include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTest>
 #include <sys/stat.h>
@@ -299,4 +303,74 @@ TEST_F(Import, DialogPreviewsExactlyWhatOkMakes)
     dialog.ZoomCheck->click();
     EXPECT_EQ(dialog.Preview->pixmap().size(), QSize(640, 400));
     EXPECT_EQ(dialog.Preview->pixmap().toImage().pixel(201, 99), dialog.previewImage().pixel(100, 49));
+}
+
+namespace {
+
+// A 640x480 ILBM whose palette cycles: a range of 32 (the longest), one of 4, one too long to spin.
+QByteArray cyclingPicture()
+{
+    return makeIff(cyclingLayout(
+        640, 480, [](int x, int y) { return std::uint8_t((x / 8 + y / 4) % 128); },
+        crngChunk(4000, 3, 60, 63) + crngChunk(2276, 1, 16, 47) + crngChunk(2276, 1, 0, 99)));
+}
+
+} // namespace
+
+TEST_F(Import, CyclingPictureOffersItsRangesAndKeepsItsPalette)
+{
+    const ImportSource picture = ReadImportSource(put(QStringLiteral("falls.lbm"), cyclingPicture()));
+    TImportForm dialog(form1.get(), picture, 16);
+    ASSERT_TRUE(dialog.RangeCombo->isVisibleTo(&dialog));
+    QStringList items;
+    for (int i = 0; i < dialog.RangeCombo->count(); ++i)
+        items << dialog.RangeCombo->itemText(i);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("1: entries 60-63 (4), reverse, 14.6 steps a second"),
+                                  QStringLiteral("2: entries 16-47 (32), forward, 8.3 steps a second"),
+                                  QStringLiteral("3: entries 0-99 (100), forward, 8.3 steps a second, not spinnable"),
+                                  QStringLiteral("None: a new palette")}));
+    const auto* model = qobject_cast<QStandardItemModel*>(dialog.RangeCombo->model());
+    EXPECT_FALSE(model->item(2)->isEnabled());
+    // The longest range by default; its own palette, so nothing to reduce or dither.
+    EXPECT_EQ(dialog.options().cycleRange, 1);
+    EXPECT_FALSE(dialog.ColorsSpin->isEnabled());
+    EXPECT_FALSE(dialog.DitherCheck->isEnabled());
+    EXPECT_TRUE(dialog.InfoLabel->text().endsWith(QStringLiteral("\n2 other cycle ranges dropped.")))
+        << dialog.InfoLabel->text().toStdString();
+    auto previewed = [&] { return QuantizedImage(ImportResult(picture, dialog.options())); };
+    EXPECT_EQ(dialog.previewImage(), previewed());
+
+    const QImage longest = dialog.previewImage();
+    dialog.RangeCombo->setCurrentIndex(3); // none: a new palette, as any picture
+    EXPECT_EQ(dialog.options().cycleRange, kNoCycleRange);
+    EXPECT_TRUE(dialog.ColorsSpin->isEnabled());
+    EXPECT_EQ(dialog.previewImage(), previewed());
+    EXPECT_NE(dialog.previewImage(), longest);
+    EXPECT_TRUE(dialog.InfoLabel->text().endsWith(QStringLiteral("\nCycle ranges dropped.")));
+}
+
+TEST_F(Import, CyclingPictureBecomesASpinPictureAndSaysWhatWasDropped)
+{
+    source = put(QStringLiteral("falls.lbm"), cyclingPicture());
+    ImportOptions options;
+    options.cycleRange = 0;
+    answerImport(options);
+    form1->Import1Click();
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_EQ(doc().ImportedFrom, source);
+    EXPECT_EQ(doc().spinCount(), 4);
+    EXPECT_TRUE(doc().HasSpinInfo);
+    EXPECT_EQ(form1->StatusPanel2->text(), QStringLiteral("2 other cycle ranges dropped."));
+
+    // A damaged one is refused and changes nothing (the unsaved import given up first).
+    const std::vector<std::uint8_t> pixels = *doc().PixelBuffer;
+    source = put(QStringLiteral("cut.lbm"), cyclingPicture().left(5000));
+    answerImport();
+    dialogs->confirmAnswers = {QMessageBox::No};
+    form1->Import1Click();
+    ASSERT_FALSE(dialogs->shown.empty());
+    EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Error"));
+    EXPECT_EQ(dialogs->shown.back().text, QStringLiteral("Picture data are damaged or incomplete"));
+    EXPECT_EQ(*doc().PixelBuffer, pixels);
+    EXPECT_EQ(doc().spinCount(), 4);
 }

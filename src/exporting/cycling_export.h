@@ -1,0 +1,45 @@
+// The picture for the colour-cycling world: an ILBM whose CRNG range cycles the spin colours, and the
+// JSON form that the web player of cycling pictures reads. Both cycle the palette's top N entries in
+// the direction and at the speed of the spinning, over the pixels a save writes.
+#pragma once
+
+#include "document/document.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace rv {
+
+// The player's rate for the spin timer's 120 ms a step (it takes rate / 280 steps a second): 2333.
+constexpr int kPlayerRate120ms = (280 * 1000 + 60) / 120;
+
+// The picture exactly as a save writes it, the document left as it is.
+struct SavedPixels {
+    std::vector<std::uint8_t> indexes; // 64000, rows from the top
+    std::array<ColorValue, 256> palette{};
+    int spinCount = 0; // the top spinCount entries are the spin colours
+};
+SavedPixels PixelsAsSaved(const Document& doc);
+
+// FORM ILBM, 320x200, 8 planes, ByteRun1, a 256-entry CMAP and one active CRNG over the spin colours.
+QByteArray SpinIlbm(const Document& doc);
+
+// {"filename", "width", "height", "colors", "cycles", "pixels"}; filename names the picture.
+QByteArray SpinPlayerJson(const Document& doc, const QString& filename);
+
+enum class AnimationFormat { Gif, Ilbm, PlayerJson };
+
+// The format a file name's extension asks for (any letter case): .gif, .lbm or .iff, .json.
+std::optional<AnimationFormat> animationFormatOf(const QString& path);
+// "GIF (.gif), ILBM (.lbm, .iff), player JSON (.json)"
+QString animationFormatList();
+
+// Writes the animation in format to path (scale: the GIF's, 1 to 4), beside it first and renamed over
+// it when complete. Throws RejectedFile or PlatformError; an existing file at path is then as it was.
+void ExportAnimation(const Document& doc, const QString& path, AnimationFormat format, int scale);
+
+} // namespace rv
