@@ -14,17 +14,12 @@ bool corner(int x, int y)
     return x >= 300 && y >= 185;
 }
 
-// The program run as from a terminal without any display: no DISPLAY, no WAYLAND_DISPLAY, and a Qt
-// platform that does not exist, so that creating a GUI application would abort.
+// The program run as from a terminal without any display.
 class CommandLine : public TempFilesTest {
 protected:
     ProcessRun rotavue(const QStringList& args)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
-        return runProgram(QStringLiteral(ROTAVUE_PROGRAM), args, env);
+        return runProgram(QStringLiteral(ROTAVUE_PROGRAM), args, headlessEnvironment());
     }
     QString spinFile() { return put(QStringLiteral("spin.bmp"), spinPicture(8, corner)); }
     QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
