@@ -113,8 +113,9 @@ QImage decodePicture(QIODevice& device, const DecoderMessages& messages, QSize& 
                                                                                   : kDamagedPictureMessage);
     // libjpeg makes up what is missing and only warns.
     if (messages.mention(QLatin1StringView("premature end"))) throw RejectedFile(kDamagedPictureMessage);
-    // Without a reduction the picture is as large as it decodes (a GIF's screen, a turned photograph).
-    if (decoderFactor == 1) size = image.size();
+    // A GIF's screen may be larger than its first image, whose size the reader gives.
+    const qint64 area = qint64(image.width()) * image.height();
+    if (!size.isValid() || (decoderFactor == 1 && area > qint64(size.width()) * size.height())) size = image.size();
     return image;
 }
 
