@@ -390,7 +390,7 @@ TEST_F(Importing, ReadsTheFormatsItNamesAndNoOthers)
     }
 }
 
-// The bytes written to standard error while body runs, which may throw.
+// The bytes written to standard error while body runs.
 QByteArray standardErrorOf(const std::function<void()>& body)
 {
     std::fflush(stderr);
@@ -398,10 +398,7 @@ QByteArray standardErrorOf(const std::function<void()>& body)
     EXPECT_TRUE(sink.open());
     const int saved = dup(STDERR_FILENO);
     dup2(sink.handle(), STDERR_FILENO);
-    try {
-        body();
-    } catch (const FileFailure&) {
-    }
+    body();
     std::fflush(stderr);
     dup2(saved, STDERR_FILENO);
     ::close(saved);
@@ -423,20 +420,18 @@ TEST_F(Importing, DecodersSayNothingOnTheTerminal)
     const qsizetype table = badHuffman.indexOf("\xFF\xC4");
     ASSERT_GT(table, 0);
     badHuffman[table + 5] = char(0xFF); // more codes of length 1 than there can be
-    const QByteArray files[] = {withProfile, png.left(png.size() / 2), tiff.left(tiff.size() / 2),
-                                encoded(gradientPicture(64, 40), "JPEG", 90).left(300), badHuffman};
+    const QByteArray damaged[] = {png.left(png.size() / 2), tiff.left(tiff.size() / 2),
+                                  encoded(gradientPicture(64, 40), "JPEG", 90).left(300), badHuffman};
 
     g_qtMessages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& text) { g_qtMessages.push_back(text); });
     int n = 0;
     const QByteArray printed = standardErrorOf([&] {
-        for (const QByteArray& bytes : files) {
-            try {
-                ReadImportSource(put(QStringLiteral("file%1").arg(n++), bytes));
-            } catch (const FileFailure&) {
-            }
-        }
+        // A broken colour profile is no reason to refuse the picture.
+        EXPECT_NO_THROW(ReadImportSource(put(QStringLiteral("profile.png"), withProfile)));
+        for (const QByteArray& bytes : damaged)
+            EXPECT_THROW(ReadImportSource(put(QStringLiteral("damaged%1").arg(n++), bytes)), RejectedFile) << n;
     });
     qInstallMessageHandler(previous);
     EXPECT_EQ(printed.toStdString(), "");
