@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <libimagequant.h>
 #include <memory>
@@ -119,6 +120,30 @@ QImage decodePicture(QIODevice& device, const DecoderMessages& messages, QSize& 
     return image;
 }
 
+// The picture in Format_ARGB32_Premultiplied reduced by factor. In colour before any scaling: a
+// 1-bit or indexed picture scaled as it is would alias. A picture of 32 or 64 bits a pixel is
+// converted where it lies (nothing else holds it); one of fewer bits is converted and reduced a band
+// of rows at a time, so that it is never held twice at its full size.
+QImage inColourReduced(QImage image, int factor)
+{
+    const int width = reduced(image.width(), factor), height = reduced(image.height(), factor);
+    if (image.depth() >= 32 || factor == 1) {
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        return factor == 1 ? image : image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    QImage out(width, height, QImage::Format_ARGB32_Premultiplied);
+    const int bandRows = 64 * factor;
+    for (int y = 0; y < image.height(); y += bandRows) {
+        const int rows = std::min(bandRows, image.height() - y);
+        const QImage band = image.copy(0, y, image.width(), rows)
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                .scaled(width, reduced(rows, factor), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        for (int row = 0; row < band.height(); ++row)
+            std::memcpy(out.scanLine(y / factor + row), band.constScanLine(row), std::size_t(width) * 4);
+    }
+    return out;
+}
+
 // The one place where a fit's pixels are resampled: the rectangle source of picture scaled to
 // size, smoothly.
 QImage scaledArea(const QImage& picture, const QRect& source, QSize size)
@@ -151,13 +176,8 @@ ImportSource DecodeImportSource(QIODevice& device, const QString& path)
     ImportSource source;
     source.path = path;
     QImage image = decodePicture(device, messages, source.size);
-    // In colour before any scaling: a 1-bit or indexed picture scaled as it is would alias. The
-    // decoder is gone, so a picture of 32 bits a pixel is converted where it lies.
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    if (const int factor = reductionFactor(image.size()); factor > 1)
-        image = image.scaled(reduced(image.width(), factor), reduced(image.height(), factor), Qt::IgnoreAspectRatio,
-                             Qt::SmoothTransformation);
-    source.image = std::move(image);
+    const int factor = reductionFactor(image.size());
+    source.image = inColourReduced(std::move(image), factor);
     return source;
 }
 

@@ -215,6 +215,23 @@ TEST_F(Importing, ShrinkingTenTimesAveragesFineDetail)
             ASSERT_LE(distance(result.pixel(x, y), qRgb(128, 128, 128)), 3 * 12) << x << "," << y;
 }
 
+TEST_F(Importing, ReducesAPictureOfFewerBitsAsAWhole)
+{
+    // 8 bits a pixel, reduced by 2 as it is read, a band of rows at a time: no seam between the
+    // bands, nothing lost at the last one.
+    QImage picture(2600, 1700, QImage::Format_Grayscale8);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.scanLine(y)[x] = std::uint8_t((x + 3 * y) / 23 + ((x ^ y) & 8));
+    const ImportSource source = ReadImportSource(put(QStringLiteral("grey.png"), encoded(picture, "PNG")));
+    const QImage expected = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                .scaled(1300, 850, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    ASSERT_EQ(source.image.size(), expected.size());
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            ASSERT_LE(distance(source.image.pixel(x, y), expected.pixel(x, y)), 3 * 2) << x << "," << y;
+}
+
 TEST_F(Importing, PaletteHoldsAtMostTheColoursAsked)
 {
     const QString path = put(QStringLiteral("gradient.png"), encoded(gradientPicture(640, 400), "PNG"));
