@@ -1,14 +1,20 @@
 #include "document/document.h"
 #include "importing/import_picture.h"
+#include "support/fixtures.h"
+#include "support/picture_bytes.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <iterator>
 #include <random>
 
 using namespace rv;
+using namespace rv::test;
 
 namespace {
 
@@ -77,5 +83,65 @@ void BM_ImportPreview(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ImportPreview)->Unit(benchmark::kMillisecond);
+
+// Files that decode to the largest pictures imported (100 megapixels; an animated WebP 50), most of
+// them tiny, or to a thin one, imported as the command line imports them: each within 5 s is the goal.
+struct HostileFile {
+    const char* name;
+    ImportFit fit;
+    QByteArray (*make)();
+};
+int grey(int x, int y)
+{
+    return (x + y) / 257;
+}
+const HostileFile kHostileFiles[] = {
+    {"screen.gif", ImportFit::Fill, [] { return makeGif(10000, 10000, 1, 1, grey); }},
+    {"canvas.webp", ImportFit::Inside, [] { return makeAnimatedWebp(7000, 7000); }},
+    {"deflated.tif", ImportFit::Fill, [] { return makeDeflatedTiff(10000, 10000, 100); }},
+    {"thin.gif", ImportFit::Fill, [] { return makeGif(65535, 1, 65535, 1, grey); }},
+    {"limit.png", ImportFit::Fill,
+     [] {
+         QImage picture(10000, 10000, QImage::Format_RGB32);
+         for (int y = 0; y < picture.height(); ++y) {
+             auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+             for (int x = 0; x < picture.width(); ++x)
+                 row[x] = qRgb(x * 255 / 10000, y * 255 / 10000, (x ^ y) & 255);
+         }
+         QByteArray bytes;
+         QBuffer buffer(&bytes);
+         buffer.open(QIODevice::WriteOnly);
+         picture.save(&buffer, "PNG");
+         return bytes;
+     }},
+};
+
+QString hostilePath(const HostileFile& file)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(file.name));
+    if (!QFile::exists(path)) writeFile(path, file.make());
+    return path;
+}
+
+void BM_ImportHostile(benchmark::State& state)
+{
+    const HostileFile& file = kHostileFiles[state.range(0)];
+    const QString path = hostilePath(file);
+    state.SetLabel(file.name);
+    ImportOptions options;
+    options.fit = file.fit;
+    Feedback quiet;
+    Document doc;
+    for (auto _ : state) {
+        AdoptImportedPicture(doc, ImportResult(ReadImportSource(path), options), path, quiet);
+        benchmark::DoNotOptimize(doc.PixelBuffer->data());
+    }
+}
+BENCHMARK(BM_ImportHostile)
+    ->DenseRange(0, int(std::size(kHostileFiles)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 } // namespace

@@ -63,7 +63,7 @@ void checkDocument(const rv::Document& doc, int fileSpinColors, int emptyMasks, 
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

@@ -2,6 +2,7 @@
 // cycling as an ILBM or as the cycling player's JSON.
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "exporting/animation_gif.h"
 #include "exporting/cycling_export.h"
 
 namespace rv::cli {

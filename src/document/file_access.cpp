@@ -97,6 +97,15 @@ int openInputFile(const QString& path)
     throw PlatformError(refusal);
 }
 
+void openInputFile(QFile& file, const QString& path)
+{
+    const int fd = openInputFile(path);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw errorFromErrno(EIO);
+    }
+}
+
 bool isSameFile(const QString& a, const QString& b)
 {
     struct stat sa {

@@ -6,6 +6,7 @@
 #include "document/errors.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,8 @@ QString fileNameFromLocal(const QByteArray& bytes);
 // blocking mode again); the caller closes it. Throws PlatformError: "Is a folder", "Not a regular
 // file", or the platform's text ("File not found", ...).
 int openInputFile(const QString& path);
+// The same opened into file, which owns the descriptor from then on.
+void openInputFile(QFile& file, const QString& path);
 
 // True when both names reach the same existing file (device and inode), whatever their spelling.
 bool isSameFile(const QString& a, const QString& b);

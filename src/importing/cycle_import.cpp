@@ -1,5 +1,7 @@
 #include "importing/cycle_import.h"
 
+#include "document/file_access.h"
+
 #include "document/errors.h"
 
 #include <QLocale>
@@ -63,7 +65,7 @@ QImage colorImage(const IffPicture& picture)
     return image;
 }
 
-IffPicture readIff(QFile& file)
+IffPicture readIff(QIODevice& file)
 {
     if (file.size() > kMaxIffFileBytes) throw RejectedFile(QStringLiteral("Picture data are damaged or incomplete"));
     const QByteArray bytes = file.readAll();
@@ -176,23 +178,27 @@ QuantizedPicture CyclingPicture(const IffPicture& picture, const CycleRange& ran
 
 bool isIffFile(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && looksLikeIff(file.peek(4));
+    QFile file;
+    try {
+        openInputFile(file, path);
+    } catch (const FileFailure&) {
+        return false;
+    }
+    return looksLikeIff(file.peek(4));
 }
 
 IffPicture ReadIffFile(const QString& path)
 {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) throw errorFromErrno(errno != 0 ? errno : ENOENT);
+    QFile file;
+    openInputFile(file, path);
     return readIff(file);
 }
 
-ImportSource ReadIffImportSource(QFile& file)
+ImportSource ReadIffImportSource(QIODevice& file, const QString& path)
 {
     auto picture = std::make_shared<IffPicture>(readIff(file));
     ImportSource source;
-    source.path = file.fileName();
+    source.path = path;
     source.size = QSize(picture->width, picture->height);
     source.cycling = std::move(picture);
     return source;

@@ -40,7 +40,7 @@ IffPicture ReadIffFile(const QString& path);
 
 // An IFF file (FORM, CAT or LIST at its start) read as an import source: the colour picture for an
 // ordinary import and, for an ILBM or PBM, the indexed picture with its ranges. Throws RejectedFile.
-ImportSource ReadIffImportSource(QFile& file);
+ImportSource ReadIffImportSource(QIODevice& file, const QString& path);
 
 // The import of a cycling source: the chosen range (options.cycleRange, or the default) as spin
 // colours; without a spinnable one, the picture imported as any picture, saying its ranges were dropped.

@@ -4,6 +4,7 @@
 #include "document/file_access.h"
 #include "document/loading.h"
 #include "importing/cycle_import.h"
+#include "importing/decoder_messages.h"
 #include "importing/resample.h"
 
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <libimagequant.h>
 #include <memory>
 #include <new>
@@ -29,9 +32,6 @@ constexpr int kQuantizerSpeed = 7;
 
 // Qt refuses to allocate more for one decoded picture: the largest picture accepted, 4 bytes a pixel.
 constexpr int kAllocationLimitMB = int(kMaxImportPixels * 4 / (1024 * 1024)) + 1;
-
-const QString kNotPictureMessage = QStringLiteral("Input is not a picture in a format Rotavue reads");
-const QString kDamagedMessage = QStringLiteral("Picture data are damaged or incomplete");
 
 // By how much the picture may be reduced as it is read: the largest power of two that leaves it
 // twice what a Fill needs in either orientation (the reader may turn it), so that the final scale
@@ -65,6 +65,89 @@ int blue(ColorValue c)
     return int((c >> 16) & 0xFF);
 }
 
+// The formats imported, by the names Qt's reader gives them.
+bool importedFormat(const QByteArray& format)
+{
+    static const QByteArray formats[] = {"png", "jpeg", "jpg", "gif", "bmp", "dib", "webp", "tiff", "tif"};
+    return std::find(std::begin(formats), std::end(formats), format) != std::end(formats);
+}
+
+// Qt's limit is global: set for one read only.
+class AllocationLimit {
+public:
+    AllocationLimit() { QImageReader::setAllocationLimit(kAllocationLimitMB); }
+    ~AllocationLimit() { QImageReader::setAllocationLimit(previous_); }
+    AllocationLimit(const AllocationLimit&) = delete;
+    AllocationLimit& operator=(const AllocationLimit&) = delete;
+
+private:
+    int previous_ = QImageReader::allocationLimit();
+};
+
+// Decodes the picture on device, reduced by the decoder where it can; size is the picture's own
+// size. The reader ends here, so that the picture returned shares its pixels with nothing.
+QImage decodePicture(QIODevice& device, const DecoderMessages& messages, QSize& size)
+{
+    AllocationLimit limit;
+    QImageReader reader(&device);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    // The one place where the picture's format is chosen.
+    const QByteArray format = reader.format();
+    if (!importedFormat(format)) throw RejectedFile(kNotPictureMessage);
+    CheckPictureData(format, device);
+    size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxImportPixels)
+        throw RejectedFile(tooLargeMessage(size.width(), size.height()));
+    const int factor = size.isValid() ? reductionFactor(size) : 1;
+    // A JPEG is reduced by up to 8 as it is decoded, at a fraction of the work of a full decode.
+    int decoderFactor = 1;
+    if (factor > 1 && (format == "jpeg" || format == "jpg")) {
+        decoderFactor = std::min(factor, 8);
+        reader.setScaledSize(QSize(reduced(size.width(), decoderFactor), reduced(size.height(), decoderFactor)));
+    }
+    QImage image;
+    const bool read = reader.read(&image) && !image.isNull();
+    if (messages.mention(QLatin1StringView("exceeds the current allocation limit")))
+        throw RejectedFile(QStringLiteral("Picture is too large: %1x%2 pixels take more than %3 MB to decode")
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(kAllocationLimitMB));
+    if (!read)
+        throw RejectedFile(reader.error() == QImageReader::UnsupportedFormatError ? kNotPictureMessage
+                                                                                  : kDamagedPictureMessage);
+    // libjpeg makes up what is missing and only warns.
+    if (messages.mention(QLatin1StringView("premature end"))) throw RejectedFile(kDamagedPictureMessage);
+    // A GIF's screen may be larger than its first image, whose size the reader gives.
+    const qint64 area = qint64(image.width()) * image.height();
+    if (!size.isValid() || (decoderFactor == 1 && area > qint64(size.width()) * size.height())) size = image.size();
+    return image;
+}
+
+// The picture in Format_ARGB32_Premultiplied reduced by factor. In colour before any scaling: a
+// 1-bit or indexed picture scaled as it is would alias. A picture of 32 or 64 bits a pixel is
+// converted where it lies (nothing else holds it); one of fewer bits is converted and reduced a band
+// of rows at a time, so that it is never held twice at its full size.
+QImage inColourReduced(QImage image, int factor)
+{
+    const int width = reduced(image.width(), factor), height = reduced(image.height(), factor);
+    if (image.depth() >= 32 || factor == 1) {
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+        return factor == 1 ? image : image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    QImage out(width, height, QImage::Format_ARGB32_Premultiplied);
+    const int bandRows = 64 * factor;
+    for (int y = 0; y < image.height(); y += bandRows) {
+        const int rows = std::min(bandRows, image.height() - y);
+        const QImage band = image.copy(0, y, image.width(), rows)
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                .scaled(width, reduced(rows, factor), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        for (int row = 0; row < band.height(); ++row)
+            std::memcpy(out.scanLine(y / factor + row), band.constScanLine(row), std::size_t(width) * 4);
+    }
+    return out;
+}
+
 struct LiqDelete {
     void operator()(liq_attr* p) const { liq_attr_destroy(p); }
     void operator()(liq_image* p) const { liq_image_destroy(p); }
@@ -75,91 +158,63 @@ struct LiqDelete {
 
 ImportSource ReadImportSource(const QString& path)
 {
-    // Qt's limit is global: set for this read only.
-    struct AllocationLimit {
-        int previous = QImageReader::allocationLimit();
-        AllocationLimit() { QImageReader::setAllocationLimit(kAllocationLimitMB); }
-        ~AllocationLimit() { QImageReader::setAllocationLimit(previous); }
-    } limit;
     // Opened by its bytes, without waiting on a FIFO or a device, and only as a regular file.
     QFile file;
-    if (const int fd = openInputFile(path); !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw errorFromErrno(EIO);
-    }
-    if (file.size() == 0) throw RejectedFile(kNotPictureMessage);
-    if (looksLikeIff(file.peek(4))) return ReadIffImportSource(file);
-    QImageReader reader(&file);
-    reader.setAutoTransform(true);
-    if (!reader.canRead()) throw RejectedFile(kNotPictureMessage);
-    const QSize size = reader.size();
-    int factor = 1;
-    if (size.isValid()) {
-        if (qint64(size.width()) * size.height() > kMaxImportPixels)
-            throw RejectedFile(QStringLiteral("Picture is too large: %1x%2 pixels, more than 256 megapixels")
-                                   .arg(size.width())
-                                   .arg(size.height()));
-        factor = reductionFactor(size);
-    }
-    // A JPEG is reduced by up to 8 as it is decoded, at a fraction of the work of a full decode.
-    int decoderFactor = 1;
-    if (factor > 1 && reader.format() == "jpeg") {
-        decoderFactor = std::min(factor, 8);
-        reader.setScaledSize(QSize(reduced(size.width(), decoderFactor), reduced(size.height(), decoderFactor)));
-    }
-    QImage image;
-    if (!reader.read(&image) || image.isNull())
-        throw RejectedFile(reader.error() == QImageReader::UnsupportedFormatError ? kNotPictureMessage
-                                                                                  : kDamagedMessage);
-    // In colour before any scaling: a 1-bit or indexed picture scaled as it is would alias.
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    const int rest = factor / decoderFactor;
-    if (rest > 1)
-        image = image.scaled(reduced(image.width(), rest), reduced(image.height(), rest), Qt::IgnoreAspectRatio,
-                             Qt::SmoothTransformation);
+    openInputFile(file, path);
+    return DecodeImportSource(file, path);
+}
+
+ImportSource DecodeImportSource(QIODevice& device, const QString& path)
+{
+    if (device.size() == 0) throw RejectedFile(kNotPictureMessage);
+    if (looksLikeIff(device.peek(4))) return ReadIffImportSource(device, path);
+    DecoderMessages messages;
     ImportSource source;
     source.path = path;
-    source.size = size.isValid() ? size : image.size();
-    source.image = std::move(image);
+    QImage image = decodePicture(device, messages, source.size);
+    const int factor = reductionFactor(image.size());
+    source.image = inColourReduced(std::move(image), factor);
     return source;
 }
 
-FitPlacement PlacePicture(QSize picture, ImportFit fit)
+FitGeometry fitGeometry(QSize picture, ImportFit fit)
 {
     const QSize frame(kPictureWidth, kPictureHeight);
-    const Qt::AspectRatioMode mode = fit == ImportFit::Stretch ? Qt::IgnoreAspectRatio
-                                     : fit == ImportFit::Fill  ? Qt::KeepAspectRatioByExpanding
-                                                               : Qt::KeepAspectRatio;
-    if (picture.isEmpty()) return {};
-    // The picture as if scaled whole to this size, and where the frame's pixel (0, 0) falls in it:
-    // negative where a border surrounds it.
-    const QSize whole = picture.scaled(frame, mode);
-    const QPoint origin((whole.width() - kPictureWidth) / 2, (whole.height() - kPictureHeight) / 2);
-    const QRect shown = QRect(origin, frame) & QRect(QPoint(0, 0), whole);
-    if (shown.isEmpty()) return {};
-    const double scaleX = double(picture.width()) / whole.width();
-    const double scaleY = double(picture.height()) / whole.height();
-    return {QRectF(shown.x() * scaleX, shown.y() * scaleY, shown.width() * scaleX, shown.height() * scaleY),
-            shown.translated(-origin)};
+    const QRect whole(QPoint(0, 0), picture);
+    if (picture.isEmpty() || fit == ImportFit::Stretch) return {whole, frame, QPoint(0, 0)};
+    const double w = picture.width(), h = picture.height();
+    if (fit == ImportFit::Inside) {
+        const double scale = std::min(kPictureWidth / w, kPictureHeight / h);
+        const QSize size(std::clamp(int(std::lround(w * scale)), 1, kPictureWidth),
+                         std::clamp(int(std::lround(h * scale)), 1, kPictureHeight));
+        return {whole, size, QPoint((kPictureWidth - size.width()) / 2, (kPictureHeight - size.height()) / 2)};
+    }
+    // Fill: the middle of the picture with the frame's shape, at least a pixel either way.
+    const double scale = std::max(kPictureWidth / w, kPictureHeight / h);
+    const QSize kept(std::clamp(int(std::lround(kPictureWidth / scale)), 1, picture.width()),
+                     std::clamp(int(std::lround(kPictureHeight / scale)), 1, picture.height()));
+    const QPoint corner((picture.width() - kept.width()) / 2, (picture.height() - kept.height()) / 2);
+    return {QRect(corner, kept), frame, QPoint(0, 0)};
 }
 
 QImage FitPicture(const QImage& picture, ImportFit fit, ColorValue border)
 {
-    const FitPlacement place = PlacePicture(picture.size(), fit);
-    const QImage scaled = place.target.isEmpty()
-                              ? QImage()
-                              : resampled(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), place.source,
-                                          place.target.size());
-    const int scaledLeft = -place.target.x(), scaledTop = -place.target.y();
+    const FitGeometry geometry = fitGeometry(picture.size(), fit);
+    const QImage scaled = picture.isNull() ? QImage()
+                                           : resampled(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                                                       QRectF(geometry.source), geometry.size);
+    // Where the frame's pixel (0, 0) falls in scaled: negative where a border surrounds it.
+    const int left = -geometry.at.x();
+    const int top = -geometry.at.y();
     const int br = red(border), bg = green(border), bb = blue(border);
     QImage out(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
     for (int y = 0; y < kPictureHeight; ++y) {
         auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        const int sy = y + scaledTop;
+        const int sy = y + top;
         const auto* src =
             sy >= 0 && sy < scaled.height() ? reinterpret_cast<const QRgb*>(scaled.constScanLine(sy)) : nullptr;
         for (int x = 0; x < kPictureWidth; ++x) {
-            const int sx = x + scaledLeft;
+            const int sx = x + left;
             const QRgb p = src && sx >= 0 && sx < scaled.width() ? src[sx] : 0;
             // Premultiplied: the picture's colour plus the border behind what it leaves uncovered.
             const int clear = 255 - qAlpha(p);

@@ -6,10 +6,12 @@
 #include "document/feedback.h"
 #include "document/spin_bitmap.h"
 #include "importing/ilbm.h"
+#include "importing/picture_checks.h"
 
+#include <QIODevice>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
-#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -21,7 +23,6 @@ namespace rv {
 // Enough picture colours for all 32 spin colours to take the entries above them.
 constexpr int kDefaultImportColors = 256 - kMaxSpinColors; // 224
 constexpr int kMinImportColors = 2;
-constexpr qint64 kMaxImportPixels = 256'000'000;
 
 // How the picture takes the 320x200 frame: whole inside it on a border colour, filling it with the
 // middle cropped, or stretched to it.
@@ -50,19 +51,25 @@ struct ImportSource {
     std::shared_ptr<const IffPicture> cycling;
 };
 
-// Reads the picture at path in whatever format Qt reads. Refuses, before decoding, a picture whose
-// header names more than kMaxImportPixels pixels. Throws RejectedFile (not a picture, damaged, too
+// Reads the picture at path, in one of the formats imported (PNG, JPEG, GIF, BMP, WebP, TIFF).
+// Refuses, before decoding, a picture whose header names more than kMaxImportPixels pixels and data
+// that the checks of CheckPictureData refuse. Throws RejectedFile (not a picture, damaged, too
 // large) or PlatformError ("File not found", "File access denied", ...).
 ImportSource ReadImportSource(const QString& path);
+// The same from an open device, read from its start.
+ImportSource DecodeImportSource(QIODevice& device, const QString& path);
 
-// Where a picture of this size goes in the 320x200 frame: the rectangle of it shown, in its own
-// pixels, and the rectangle of the frame it covers (empty when it is too thin to show); the border
-// colour fills the rest.
-struct FitPlacement {
-    QRectF source;
-    QRect target;
+// Where a fit takes its pixels from and puts them: the rectangle source of the picture scaled to
+// size, its top left corner at `at` in the 320x200 frame.
+struct FitGeometry {
+    QRect source;
+    QSize size;
+    QPoint at;
 };
-FitPlacement PlacePicture(QSize picture, ImportFit fit);
+// Inside scales the whole picture by the largest factor that fits (every side at least a pixel);
+// Fill keeps the middle of the picture that has the frame's shape (at least a pixel) and scales
+// only that; Stretch scales the whole picture to the frame.
+FitGeometry fitGeometry(QSize picture, ImportFit fit);
 
 // The picture fitted to 320x200, scaled with a Lanczos filter (resample.h), transparency laid over the border colour.
 // Format_RGB32.

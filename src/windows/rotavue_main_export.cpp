@@ -58,9 +58,10 @@ void TForm1::ExportAnimation1Click()
     ShowImage->setCursor(Qt::WaitCursor);
     try {
         ExportAnimation(doc, chosen, *format, scale);
-        QString done = *format == AnimationFormat::Gif
-                           ? QStringLiteral("Exported %1 frames to %2").arg(doc.spinCount()).arg(fileNamePart(chosen))
-                           : QStringLiteral("Exported the picture with its color cycling to %1").arg(fileNamePart(chosen));
+        QString done =
+            *format == AnimationFormat::Gif
+                ? QStringLiteral("Exported %1 frames to %2").arg(doc.spinCount()).arg(fileNamePart(chosen))
+                : QStringLiteral("Exported the picture with its color cycling to %1").arg(fileNamePart(chosen));
         if (SpinAnimationIsStill(doc)) done += QStringLiteral("; ") + kNothingMovesMessage;
         StatusPanel2->setText(done);
     } catch (const RejectedFile& e) {

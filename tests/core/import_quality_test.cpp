@@ -81,8 +81,8 @@ std::vector<std::vector<Tap>> lanczosTaps(int size, double start, double length,
 // double precision, on black.
 QImage lanczosFit(const QImage& picture, ImportFit fit)
 {
-    const FitPlacement place = PlacePicture(picture.size(), fit);
-    const QSize size = place.target.size();
+    const FitGeometry place = fitGeometry(picture.size(), fit);
+    const QSize size = place.size;
     const auto across = lanczosTaps(picture.width(), place.source.left(), place.source.width(), size.width());
     const auto down = lanczosTaps(picture.height(), place.source.top(), place.source.height(), size.height());
     // Rows first: every source row reduced to the target's width.
@@ -110,7 +110,7 @@ QImage lanczosFit(const QImage& picture, ImportFit fit)
                         t.weight *
                         rows[std::size_t(t.index) * std::size_t(size.width()) + std::size_t(x)][std::size_t(c)];
             const auto byte = [](double d) { return std::clamp(int(std::lround(d)), 0, 255); };
-            out.setPixel(place.target.x() + x, place.target.y() + y, qRgb(byte(v[0]), byte(v[1]), byte(v[2])));
+            out.setPixel(place.at.x() + x, place.at.y() + y, qRgb(byte(v[0]), byte(v[1]), byte(v[2])));
         }
     return out;
 }

@@ -3,17 +3,22 @@
 #include "document/saving.h"
 #include "importing/import_picture.h"
 #include "support/fixtures.h"
+#include "support/picture_bytes.h"
 #include "support/temp_files.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <unistd.h>
 #include <utility>
 
 using namespace rv;
@@ -55,28 +60,33 @@ int distance(QRgb a, QRgb b)
     return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
 }
 
-// The start of a PNG file that claims width x height pixels of 8-bit RGB: signature, header chunk
-// and the start of the pixel data.
-QByteArray hugePngHeader(std::uint32_t width, std::uint32_t height)
+// A PNG chunk: length, type, data and checksum.
+QByteArray pngChunk(const char* type, const QByteArray& data)
 {
-    QByteArray chunk("IHDR");
-    for (std::uint32_t v : {width, height})
-        for (int shift : {24, 16, 8, 0})
-            chunk += char(v >> shift);
-    chunk += QByteArray("\x08\x02\x00\x00\x00", 5);
+    const QByteArray chunk = type + data;
     std::uint32_t crc = 0xFFFFFFFFu;
     for (char c : chunk) {
         crc ^= std::uint8_t(c);
         for (int k = 0; k < 8; ++k)
             crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
     }
-    crc = ~crc;
-    QByteArray bytes("\x89PNG\r\n\x1a\n\x00\x00\x00\x0d", 12);
+    QByteArray bytes;
+    appendBig(bytes, std::uint32_t(data.size()), 4);
     bytes += chunk;
-    for (int shift : {24, 16, 8, 0})
-        bytes += char(crc >> shift);
-    bytes += QByteArray("\x00\x00\x10\x00IDAT", 8) + QByteArray(64, '\0');
+    appendBig(bytes, ~crc, 4);
     return bytes;
+}
+
+// The start of a PNG file that claims width x height pixels of 8-bit RGB: signature, header chunk
+// and the start of the pixel data.
+QByteArray hugePngHeader(std::uint32_t width, std::uint32_t height)
+{
+    QByteArray header;
+    appendBig(header, width, 4);
+    appendBig(header, height, 4);
+    header += QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + QByteArray("\x00\x00\x10\x00IDAT", 8) +
+           QByteArray(64, '\0');
 }
 
 class Importing : public TempFilesTest {
@@ -205,6 +215,23 @@ TEST_F(Importing, ShrinkingTenTimesAveragesFineDetail)
             ASSERT_LE(distance(result.pixel(x, y), qRgb(128, 128, 128)), 3 * 12) << x << "," << y;
 }
 
+TEST_F(Importing, ReducesAPictureOfFewerBitsAsAWhole)
+{
+    // 8 bits a pixel, reduced by 2 as it is read, a band of rows at a time: no seam between the
+    // bands, nothing lost at the last one.
+    QImage picture(2600, 1700, QImage::Format_Grayscale8);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.scanLine(y)[x] = std::uint8_t((x + 3 * y) / 23 + ((x ^ y) & 8));
+    const ImportSource source = ReadImportSource(put(QStringLiteral("grey.png"), encoded(picture, "PNG")));
+    const QImage expected = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                .scaled(1300, 850, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    ASSERT_EQ(source.image.size(), expected.size());
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            ASSERT_LE(distance(source.image.pixel(x, y), expected.pixel(x, y)), 3 * 2) << x << "," << y;
+}
+
 TEST_F(Importing, PaletteHoldsAtMostTheColoursAsked)
 {
     const QString path = put(QStringLiteral("gradient.png"), encoded(gradientPicture(640, 400), "PNG"));
@@ -311,6 +338,9 @@ TEST_F(Importing, SavesWithoutATemplateAndLeavesTheSourceAlone)
 TEST_F(Importing, RefusesWhatIsNotAWholePictureOfAReasonableSize)
 {
     const QByteArray png = encoded(gradientPicture(640, 400), "PNG");
+    const QByteArray bmp = encoded(gradientPicture(320, 200), "BMP");
+    const QByteArray jpeg = encoded(gradientPicture(640, 400), "JPEG", 90);
+    const QByteArray gif = makeGif(320, 200, 320, 200, [](int x, int y) { return x ^ y; });
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -323,7 +353,15 @@ TEST_F(Importing, RefusesWhatIsNotAWholePictureOfAReasonableSize)
          "Input is not a picture in a format Rotavue reads"},
         {"cut.png", png.left(png.size() / 2), false, "Picture data are damaged or incomplete"},
         {"huge.png", hugePngHeader(30000, 30000), false,
-         "Picture is too large: 30000x30000 pixels, more than 256 megapixels"},
+         "Picture is too large: 30000x30000 pixels, more than 100 megapixels"},
+        {"cut.bmp", bmp.left(bmp.size() / 50), false, "Picture data are damaged or incomplete"},
+        {"cut-colour-table.gif", gif.left(13 + 300), false, "Picture data are damaged or incomplete"},
+        {"cut-image.gif", gif.left(gif.size() / 2), false, "Picture data are damaged or incomplete"},
+        {"cut.jpg", jpeg.left(jpeg.size() / 2), false, "Picture data are damaged or incomplete"},
+        {"scans.jpg", makeProgressiveJpeg(16, 16, 3, kMaxJpegScans + 1), false,
+         "Picture data are damaged or incomplete"},
+        {"progressive-cmyk.jpg", makeProgressiveJpeg(8000, 8000, 4, 1), false,
+         "Picture is too large: 8000x8000 pixels, more than 50 megapixels for a JPEG of several scans"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -337,6 +375,153 @@ TEST_F(Importing, RefusesWhatIsNotAWholePictureOfAReasonableSize)
         }
     }
     EXPECT_THROW(ReadImportSource(dir.filePath(QStringLiteral("missing.png"))), PlatformError);
+}
+
+TEST_F(Importing, ReadsTheFormatsItNamesAndNoOthers)
+{
+    // A picture of each: the name says nothing, the content decides.
+    const QImage picture = bandPicture(64, 40);
+    const QByteArray png = encoded(picture, "PNG");
+    EXPECT_NO_THROW(ReadImportSource(put(QStringLiteral("png-named.tga"), png)));
+    EXPECT_NO_THROW(ReadImportSource(put(QStringLiteral("small-scans.jpg"), makeProgressiveJpeg(16, 16, 3, 3))));
+    EXPECT_NO_THROW(ReadImportSource(
+        put(QStringLiteral("whole.gif"), makeGif(64, 40, 64, 40, [](int x, int y) { return x + y; }))));
+
+    // Every other format Qt has a writer for, and a Targa file (no writer).
+    QByteArray tga("\0\0\2\0\0\0\0\0\0\0\0\0\x02\0\x02\0\x18\0", 18);
+    tga += QByteArray(12, '\x7f');
+    std::vector<std::pair<QString, QByteArray>> others{{QStringLiteral("picture.tga"), tga}};
+    for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
+        if (QByteArrayList{"png", "jpg", "jpeg", "bmp", "webp", "tif", "tiff"}.contains(format)) continue;
+        others.emplace_back(QStringLiteral("picture.") + QString::fromLatin1(format), encoded(picture, format));
+    }
+    ASSERT_GE(others.size(), 5u) << "ppm, pgm, pbm, xpm and xbm at least";
+    for (const auto& [name, bytes] : others) {
+        SCOPED_TRACE(name.toStdString());
+        try {
+            ReadImportSource(put(name, bytes));
+            ADD_FAILURE() << "accepted";
+        } catch (const RejectedFile& e) {
+            EXPECT_EQ(e.text(), QStringLiteral("Input is not a picture in a format Rotavue reads"));
+        }
+    }
+}
+
+// The bytes written to standard error while body runs.
+QByteArray standardErrorOf(const std::function<void()>& body)
+{
+    std::fflush(stderr);
+    QTemporaryFile sink;
+    EXPECT_TRUE(sink.open());
+    const int saved = dup(STDERR_FILENO);
+    dup2(sink.handle(), STDERR_FILENO);
+    body();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    sink.seek(0);
+    return sink.readAll();
+}
+
+std::vector<QString> g_qtMessages;
+
+TEST_F(Importing, DecodersSayNothingOnTheTerminal)
+{
+    // libpng, libjpeg, libtiff and Qt's readers each complain in their own way about these.
+    const QByteArray png = encoded(gradientPicture(64, 40), "PNG");
+    // A colour profile chunk whose compressed profile is garbage, before the picture's data.
+    const QByteArray withProfile =
+        png.left(33) + pngChunk("iCCP", QByteArray("bad\0\0not a deflated profile at all", 34)) + png.mid(33);
+    const QByteArray tiff = encoded(gradientPicture(64, 40), "TIFF");
+    QByteArray badHuffman = encoded(gradientPicture(64, 40), "JPEG", 90);
+    const qsizetype table = badHuffman.indexOf("\xFF\xC4");
+    ASSERT_GT(table, 0);
+    badHuffman[table + 5] = char(0xFF); // more codes of length 1 than there can be
+    const QByteArray damaged[] = {png.left(png.size() / 2), tiff.left(tiff.size() / 2),
+                                  encoded(gradientPicture(64, 40), "JPEG", 90).left(300), badHuffman};
+
+    g_qtMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { g_qtMessages.push_back(text); });
+    int n = 0;
+    const QByteArray printed = standardErrorOf([&] {
+        // A broken colour profile is no reason to refuse the picture.
+        EXPECT_NO_THROW(ReadImportSource(put(QStringLiteral("profile.png"), withProfile)));
+        for (const QByteArray& bytes : damaged)
+            EXPECT_THROW(ReadImportSource(put(QStringLiteral("damaged%1").arg(n++), bytes)), RejectedFile) << n;
+    });
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(printed.toStdString(), "");
+    EXPECT_TRUE(g_qtMessages.empty()) << g_qtMessages.front().toStdString();
+}
+
+TEST(FitGeometry, KeepsEveryScaledSideAndFillScalesOnlyWhatItKeeps)
+{
+    struct Case {
+        QSize picture;
+        ImportFit fit;
+        QRect source;
+        QSize size;
+        QPoint at;
+    };
+    const QSize frame(320, 200);
+    const Case cases[] = {
+        {{400, 100}, ImportFit::Inside, {0, 0, 400, 100}, {320, 80}, {0, 60}},
+        {{400, 100}, ImportFit::Fill, {120, 0, 160, 100}, frame, {0, 0}},
+        {{640, 480}, ImportFit::Fill, {0, 40, 640, 400}, frame, {0, 0}},
+        {{400, 100}, ImportFit::Stretch, {0, 0, 400, 100}, frame, {0, 0}},
+        // Thin pictures: Fill keeps a pixel or two of them, Inside a line of a pixel.
+        {{65535, 1}, ImportFit::Fill, {32766, 0, 2, 1}, frame, {0, 0}},
+        {{1, 65535}, ImportFit::Fill, {0, 32767, 1, 1}, frame, {0, 0}},
+        {{65535, 1}, ImportFit::Inside, {0, 0, 65535, 1}, {320, 1}, {0, 99}},
+        {{1, 65535}, ImportFit::Inside, {0, 0, 1, 65535}, {1, 200}, {159, 0}},
+        {{1, 65535}, ImportFit::Stretch, {0, 0, 1, 65535}, frame, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.picture.width() << "x" << c.picture.height() << " fit " << int(c.fit));
+        const FitGeometry g = fitGeometry(c.picture, c.fit);
+        EXPECT_EQ(g.source, c.source);
+        EXPECT_EQ(g.size, c.size);
+        EXPECT_EQ(g.at, c.at);
+    }
+}
+
+TEST_F(Importing, AThinPictureShowsInEveryFit)
+{
+    // Red in its middle tenth, blue elsewhere.
+    auto thin = [](int width, int height) {
+        QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(qRgb(0, 0, 255));
+        const int along = std::max(width, height);
+        for (int i = along * 9 / 20; i < along * 11 / 20; ++i)
+            picture.setPixel(width > height ? i : 0, width > height ? 0 : i, qRgb(255, 0, 0));
+        return picture;
+    };
+    const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255), black = qRgb(0, 0, 0);
+    const QImage wide = thin(2000, 1), tall = thin(1, 2000);
+    struct Probe {
+        int x, y;
+        QRgb color;
+    };
+    struct Case {
+        const QImage* picture;
+        ImportFit fit;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {&wide, ImportFit::Fill, {{0, 0, red}, {319, 199, red}}},
+        {&tall, ImportFit::Fill, {{0, 0, red}, {319, 199, red}}},
+        {&wide, ImportFit::Inside, {{160, 99, red}, {5, 99, blue}, {160, 98, black}, {160, 100, black}}},
+        {&tall, ImportFit::Inside, {{159, 100, red}, {159, 5, blue}, {158, 100, black}, {160, 100, black}}},
+        {&wide, ImportFit::Stretch, {{160, 0, red}, {160, 199, red}, {5, 100, blue}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.picture->width() << "x" << c.picture->height() << " fit " << int(c.fit));
+        const QImage fitted = FitPicture(*c.picture, c.fit, kBlack);
+        ASSERT_EQ(fitted.size(), QSize(320, 200));
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(fitted.pixel(p.x, p.y), p.color) << p.x << "," << p.y;
+    }
 }
 
 class ImportCommand : public TempFilesTest {

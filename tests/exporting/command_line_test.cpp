@@ -20,28 +20,19 @@ bool corner(int x, int y)
     return x >= 300 && y >= 185;
 }
 
-// The program run as from a terminal without any display: no DISPLAY, no WAYLAND_DISPLAY, and a Qt
-// platform that does not exist, so that creating a GUI application would abort.
+// The program run as from a terminal without any display.
 class CommandLine : public TempFilesTest {
 protected:
     ProcessRun rotavue(const QStringList& args, const QString& workingDirectory = QString())
     {
-        return runProgram(QStringLiteral(ROTAVUE_PROGRAM), args, environment(), workingDirectory);
+        return runProgram(QStringLiteral(ROTAVUE_PROGRAM), args, headlessEnvironment(), workingDirectory);
     }
     // A shell command line in the test's folder, "$0" the program: for names a QStringList cannot
     // carry and for limits a shell sets.
     ProcessRun shell(const QString& script)
     {
         return runProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral(ROTAVUE_PROGRAM)},
-                          environment(), dir.path());
-    }
-    static QProcessEnvironment environment()
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
-        return env;
+                          headlessEnvironment(), dir.path());
     }
     QString fifo(const QString& name)
     {

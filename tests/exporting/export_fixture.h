@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <functional>
 #include <vector>
 
 namespace rv::test {
@@ -21,13 +22,15 @@ struct ProcessRun {
     QByteArray err;
 };
 
-// Runs program to its end with env as its whole environment (in workingDirectory when given).
+// Runs program to its end with env as its whole environment, in workingDirectory when given;
+// childSetup, when given, runs in the child process before the program starts.
 inline ProcessRun runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env,
-                             const QString& workingDirectory = QString())
+                             const QString& workingDirectory = QString(), const std::function<void()>& childSetup = {})
 {
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(workingDirectory);
+    if (childSetup) process.setChildProcessModifier(childSetup);
     process.start(program, args);
     ProcessRun run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return run;
@@ -35,6 +38,17 @@ inline ProcessRun runProgram(const QString& program, const QStringList& args, co
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+// The environment of a terminal without any display: no DISPLAY, no WAYLAND_DISPLAY, and a Qt
+// platform that does not exist, so that creating a GUI application would abort.
+inline QProcessEnvironment headlessEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    return env;
 }
 
 struct DecodedGif {
