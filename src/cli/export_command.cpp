@@ -29,13 +29,14 @@ int exportCommand(const QStringList& args)
     if (const int status = requireOutputName(QStringLiteral("export"), parser.value(output), QStringLiteral("OUT.gif"));
         status >= 0)
         return status;
+    // The input under another name is refused before its extension is read: "-o a.bmp" names no format.
+    if (const int status = checkOutput(parser.value(output), files); status >= 0) return status;
     const std::optional<AnimationFormat> format = animationFormatOf(parser.value(output));
     if (!format)
         return usageError(name, QStringLiteral("OUT's extension names no format: %1.").arg(animationFormatList()));
     const int factor = scaleOption(parser.value(scale));
     if (factor == 0) return usageError(name, QStringLiteral("--scale must be 1, 2, 3 or 4."));
 
-    if (const int status = checkOutput(parser.value(output), files); status >= 0) return status;
     Document doc;
     if (!loadDocument(doc, files.front()).isEmpty()) return kFileFailed;
     try {

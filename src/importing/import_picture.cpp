@@ -180,7 +180,7 @@ ImportSource DecodeImportSource(QIODevice& device, const QString& path)
 FitGeometry fitGeometry(QSize picture, ImportFit fit)
 {
     const QSize frame(kPictureWidth, kPictureHeight);
-    const QRect whole(QPoint(0, 0), picture);
+    const QRectF whole(QPointF(0, 0), QSizeF(picture));
     if (picture.isEmpty() || fit == ImportFit::Stretch) return {whole, frame, QPoint(0, 0)};
     const double w = picture.width(), h = picture.height();
     if (fit == ImportFit::Inside) {
@@ -191,10 +191,9 @@ FitGeometry fitGeometry(QSize picture, ImportFit fit)
     }
     // Fill: the middle of the picture with the frame's shape, at least a pixel either way.
     const double scale = std::max(kPictureWidth / w, kPictureHeight / h);
-    const QSize kept(std::clamp(int(std::lround(kPictureWidth / scale)), 1, picture.width()),
-                     std::clamp(int(std::lround(kPictureHeight / scale)), 1, picture.height()));
-    const QPoint corner((picture.width() - kept.width()) / 2, (picture.height() - kept.height()) / 2);
-    return {QRect(corner, kept), frame, QPoint(0, 0)};
+    const QSizeF kept(std::clamp(kPictureWidth / scale, 1.0, w), std::clamp(kPictureHeight / scale, 1.0, h));
+    const QPointF corner((w - kept.width()) / 2, (h - kept.height()) / 2);
+    return {QRectF(corner, kept), frame, QPoint(0, 0)};
 }
 
 QImage FitPicture(const QImage& picture, ImportFit fit, ColorValue border)
@@ -202,7 +201,7 @@ QImage FitPicture(const QImage& picture, ImportFit fit, ColorValue border)
     const FitGeometry geometry = fitGeometry(picture.size(), fit);
     const QImage scaled = picture.isNull() ? QImage()
                                            : resampled(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                                                       QRectF(geometry.source), geometry.size);
+                                                       geometry.source, geometry.size);
     // Where the frame's pixel (0, 0) falls in scaled: negative where a border surrounds it.
     const int left = -geometry.at.x();
     const int top = -geometry.at.y();

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -59,10 +60,11 @@ ImportSource ReadImportSource(const QString& path);
 // The same from an open device, read from its start.
 ImportSource DecodeImportSource(QIODevice& device, const QString& path);
 
-// Where a fit takes its pixels from and puts them: the rectangle source of the picture scaled to
-// size, its top left corner at `at` in the 320x200 frame.
+// Where a fit takes its pixels from and puts them: the rectangle source of the picture (in its
+// pixels, fractions allowed, so that a picture decoded at a reduced size keeps the same part) scaled
+// to size, its top left corner at `at` in the 320x200 frame.
 struct FitGeometry {
-    QRect source;
+    QRectF source;
     QSize size;
     QPoint at;
 };

@@ -460,7 +460,7 @@ TEST(FitGeometry, KeepsEveryScaledSideAndFillScalesOnlyWhatItKeeps)
     struct Case {
         QSize picture;
         ImportFit fit;
-        QRect source;
+        QRectF source;
         QSize size;
         QPoint at;
     };
@@ -470,8 +470,8 @@ TEST(FitGeometry, KeepsEveryScaledSideAndFillScalesOnlyWhatItKeeps)
         {{400, 100}, ImportFit::Fill, {120, 0, 160, 100}, frame, {0, 0}},
         {{640, 480}, ImportFit::Fill, {0, 40, 640, 400}, frame, {0, 0}},
         {{400, 100}, ImportFit::Stretch, {0, 0, 400, 100}, frame, {0, 0}},
-        // Thin pictures: Fill keeps a pixel or two of them, Inside a line of a pixel.
-        {{65535, 1}, ImportFit::Fill, {32766, 0, 2, 1}, frame, {0, 0}},
+        // Thin pictures: Fill keeps at least a pixel of them, Inside a line of a pixel.
+        {{65535, 1}, ImportFit::Fill, {32766.7, 0, 1.6, 1}, frame, {0, 0}},
         {{1, 65535}, ImportFit::Fill, {0, 32767, 1, 1}, frame, {0, 0}},
         {{65535, 1}, ImportFit::Inside, {0, 0, 65535, 1}, {320, 1}, {0, 99}},
         {{1, 65535}, ImportFit::Inside, {0, 0, 1, 65535}, {1, 200}, {159, 0}},
