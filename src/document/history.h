@@ -67,8 +67,9 @@ public:
     // could be redone go. Returns false, and keeps them, when nothing changed.
     bool record(const PictureData& pic, const QString& name);
     // A change that is no edit of its own (a save rearranging the palette, layers trimmed to the
-    // spin area) becomes part of the current state: of the last step done and of the last step
-    // undone, or of the starting point.
+    // spin area) becomes part of the current state: of the last step done (undoing it goes back to
+    // before both), or of the starting point; redoing the last step undone puts that step on top of
+    // it, as doing the step again would.
     void absorb(const PictureData& pic);
 
     bool canUndo() const { return !undo_.empty(); }
