@@ -69,7 +69,7 @@ BitmapFile ImportedBitmap(const QuantizedPicture& picture);
 
 // Makes the imported picture the document, as an ordinary picture is loaded (default ramp of 16
 // spin colours, no spin area), but without a file: FileName is empty, ImportedFrom names the
-// source, PictureChanged is set and the caption says it is not saved.
+// source and the caption says it is not saved.
 void AdoptImportedPicture(Document& doc, const QuantizedPicture& picture, const QString& sourcePath,
                           Feedback& feedback);
 

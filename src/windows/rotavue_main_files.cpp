@@ -28,6 +28,7 @@ QString dialogStart(const QString& remembered, const Document& doc)
 
 void TForm1::Open1Click()
 {
+    endStroke();
     const QString chosen = dialogs->openFileName(this, dialogStart(openDialogFileName, doc));
     if (!chosen.isEmpty()) openChosenFile(chosen);
 }
@@ -54,7 +55,8 @@ bool TForm1::mayReplaceDocument(bool& afterSave)
 
 TForm1::UnsavedChanges TForm1::askToSaveChanges()
 {
-    if (!doc.loaded() || !doc.PictureChanged) return UnsavedChanges::Discard;
+    endStroke();
+    if (!session.dirty()) return UnsavedChanges::Discard;
     switch (dialogs->confirm(this, QStringLiteral("Picture has changed. Do you want to save it now?"))) {
     case QMessageBox::Yes:
         // The palette must stand still while the picture is prepared and written.
@@ -76,6 +78,7 @@ bool TForm1::chooseSaveTarget(bool askAlways)
         saveDialogFileName = doc.FileName;
         return true;
     }
+    endStroke();
     const QString chosen = dialogs->saveFileName(this, dialogStart(saveDialogFileName, doc));
     if (chosen.isEmpty()) return false;
     saveDialogFileName = chosen;
@@ -129,8 +132,9 @@ bool TForm1::savePictureReporting(const QString& targetPath)
 {
     const QString oldCaption = windowTitle();
     Recoloring moved;
+    SessionUpdate shown;
     try {
-        moved = rv::SavePicture(doc, targetPath, *this);
+        shown = session.save(targetPath, *this, &moved);
     } catch (const PlatformError& e) {
         setWindowTitle(oldCaption);
         ProgressBar1->hide();
@@ -138,12 +142,9 @@ bool TForm1::savePictureReporting(const QString& targetPath)
         dialogs->platformError(this, e.text());
         return false;
     }
-    noteSaved();
     noteRecentFile(targetPath);
-    DrawPalettes();
-    RedrawWholeView();
     ShowImage->setCursor(Qt::CrossCursor);
-    UpdateToolState();
+    showSessionUpdate(shown);
     // The hint under the pointer, unless the save has something to say.
     DoShowHint();
     if (const QString report = RecoloringReport(moved); !report.isEmpty()) StatusPanel2->setText(report);

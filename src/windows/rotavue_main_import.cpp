@@ -21,6 +21,7 @@ void TForm1::buildImportAction()
 
 void TForm1::Import1Click()
 {
+    endStroke();
     const QString chosen = dialogs->importFileName(this, importDialogFileName);
     if (!chosen.isEmpty()) importChosenFile(chosen);
 }
@@ -35,14 +36,16 @@ void TForm1::ImportPicture(const QString& path)
 {
     const QString oldCaption = windowTitle();
     const bool textWasPending = doc.TextPending;
+    endStroke();
+    SessionUpdate shown;
     try {
         const ImportSource source = ReadImportSource(path);
         ImportOptions options;
         if (!dialogs->importOptions(this, source, doc.loaded() ? doc.SpinColorCount : 16, options)) return;
-        AdoptImportedPicture(doc, ImportResult(source, options), path, *this);
+        shown = session.adopt(ImportResult(source, options), path, *this);
     } catch (const FileFailure& e) {
         reportReadFailure(e, oldCaption);
         return;
     }
-    showNewPicture(textWasPending);
+    showNewPicture(textWasPending, shown);
 }
