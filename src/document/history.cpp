@@ -226,9 +226,10 @@ namespace {
 // top of the changed state, as doing the step again would. A part the step left alone keeps the
 // change; in a part it changed, what the step changed (a mask's pixel, a pixel's index, a byte of
 // the palette) takes the step's value, and everything else the changed state's.
-void redoOnTopOf(HistoryStep& step, std::vector<PartPatch>::iterator done, const PartPatch& change,
-                 const std::vector<std::uint8_t>& grid)
+void redoOnTopOf(HistoryStep& step, const PartPatch& change, const std::vector<std::uint8_t>& grid)
 {
+    const auto done = std::find_if(step.patches.begin(), step.patches.end(),
+                                   [&change](const PartPatch& p) { return p.part == change.part; });
     if (done == step.patches.end()) return;
     const Shape s = shapeOf(change.part);
     if (change.presentAfter && done->presentBefore) {
@@ -266,13 +267,14 @@ void mergeChange(HistoryStep& step, const PartPatch& change, const std::vector<s
     const Shape s = shapeOf(part);
     auto done =
         std::find_if(step.patches.begin(), step.patches.end(), [part](const PartPatch& p) { return p.part == part; });
-    if (!atAfter) {
-        redoOnTopOf(step, done, change, grid);
-        return;
-    }
     if (done == step.patches.end()) {
         // The step left this part alone: its other end is as the part was before the change.
-        step.patches.push_back(change);
+        PartPatch added = change;
+        if (!atAfter) {
+            std::swap(added.before, added.after);
+            std::swap(added.presentBefore, added.presentAfter);
+        }
+        step.patches.push_back(std::move(added));
         return;
     }
     // The part at the step's other end: now, with the change and then the step taken back.
@@ -294,7 +296,7 @@ void mergeChange(HistoryStep& step, const PartPatch& change, const std::vector<s
 
 } // namespace
 
-void History::absorb(const PictureData& pic)
+void History::absorb(const PictureData& pic, RedoAfterAbsorb redo)
 {
     // The state changed is the after end of the last step done and the before end of the last
     // step undone.
@@ -304,7 +306,11 @@ void History::absorb(const PictureData& pic)
         PartPatch change;
         if (!takeChange(grids_[part], pic, part, change)) continue;
         if (!undo_.empty()) mergeChange(undo_.back(), change, grids_[part], true);
-        if (!redo_.empty()) mergeChange(redo_.back(), change, grids_[part], false);
+        if (redo_.empty()) continue;
+        if (redo == RedoAfterAbsorb::OnTop)
+            redoOnTopOf(redo_.back(), change, grids_[part]);
+        else
+            mergeChange(redo_.back(), change, grids_[part], false);
     }
     scalars_ = scalarsOf(pic);
     if (!undo_.empty()) undo_.back().after = scalars_;

@@ -176,8 +176,8 @@ SessionUpdate EditSession::save(const QString& path, Feedback& feedback, Recolor
         history_.forgetSavedState();
         changedBeforeStroke_ = true;
     } else {
-        // What the save rearranged belongs to the state it wrote.
-        history_.absorb(doc_);
+        // What the save rearranged belongs to the state it wrote; a step redone later goes on top.
+        history_.absorb(doc_, History::RedoAfterAbsorb::OnTop);
         history_.markSaved();
     }
     doc_.PictureChanged = false;

@@ -223,7 +223,27 @@ TEST(History, BudgetDropsTheOldestSteps)
     EXPECT_FALSE(history.atSavedState()); // the loaded state went with the oldest steps
 }
 
-TEST(History, RedoAfterATidyUpPutsTheStepOnTopOfIt)
+TEST(History, AbsorbedChangeAfterUndoKeepsRedoExact)
+{
+    Document doc = paintedDocument();
+    History history;
+    history.reset(doc, true);
+    strokeSpinArea(doc, {100, 50}, {120, 60});
+    ASSERT_TRUE(history.record(doc, QStringLiteral("Free hand")));
+    const PictureState after(doc);
+    history.undo(doc);
+    // A tidy-up of the state undone to, over the stroke's rows and beyond.
+    doc.SpinColorLayers[2]->fill(false);
+    doc.SpinAreaLayer->fillRect(QRect(90, 40, 60, 40), false);
+    history.absorb(doc);
+    const PictureState tidied(doc);
+    history.redo(doc);
+    EXPECT_EQ(PictureState(doc), after);
+    history.undo(doc);
+    EXPECT_EQ(PictureState(doc), tidied);
+}
+
+TEST(History, RedoAfterTheTidyUpOfASavePutsTheStepOnTopOfIt)
 {
     Document doc = paintedDocument();
     History history;
@@ -231,11 +251,11 @@ TEST(History, RedoAfterATidyUpPutsTheStepOnTopOfIt)
     strokeSpinArea(doc, {100, 50}, {120, 60});
     ASSERT_TRUE(history.record(doc, QStringLiteral("Free hand")));
     history.undo(doc);
-    // A tidy-up of the state undone to: a layer the stroke left alone, and spin pixels beside the
-    // stroke's, in the bytes it changed.
+    // A save's tidy-up of the state undone to: a layer the stroke left alone, and spin pixels
+    // beside the stroke's, in the bytes it changed.
     doc.SpinColorLayers[2]->fill(false);
     doc.SpinAreaLayer->fillRect(QRect(90, 40, 7, 40), false);
-    history.absorb(doc);
+    history.absorb(doc, History::RedoAfterAbsorb::OnTop);
     const PictureState tidied(doc);
     // The same stroke drawn again on the tidied picture.
     const MaskBitmap tidiedArea = *doc.SpinAreaLayer;
