@@ -1,9 +1,9 @@
 // Per-event costs of the picture tools: what one pointer move or one flood costs, so that strokes
 // follow the pointer at every zoom.
+#include "raster/flood_fill.h"
+#include "session/edit_session.h"
 #include "support/document_fixture.h"
 #include "support/tool_context.h"
-#include "raster/flood_fill.h"
-#include "tools/tool_frame.h"
 #include "tools/tool_table.h"
 
 #include <benchmark/benchmark.h>
@@ -23,40 +23,32 @@ Document documentWithTool(std::uint32_t tool)
     return doc;
 }
 
-// A left-button stroke through the tools, as the picture's pointer handling drives it.
+// A session on such a document, its tools drawing into a view of their own, as the picture's
+// pointer handling drives them.
+struct Session {
+    explicit Session(std::uint32_t tool) : session(documentWithTool(tool)) { session.attach(ctx); }
+    EditSession session;
+    test::BareToolContext ctx{session.document()};
+};
+
+// A left-button stroke, released at the last point when it goes.
 struct Stroke {
-    Stroke(ToolContext& ctx, ToolFrame& tools, QPoint at) : ctx(ctx), tools(tools)
-    {
-        pointTo(at);
-        ctx.document().LeftButtonDown = true;
-        tools.press(ctx, false, false);
-    }
-    ~Stroke()
-    {
-        tools.release(ctx, false);
-        ctx.document().LeftButtonDown = false;
-    }
+    Stroke(EditSession& session, QPoint at) : session(session), last(at) { session.press(at, Qt::LeftButton, false); }
+    ~Stroke() { session.release(last, false); }
     void moveTo(QPoint at)
     {
-        pointTo(at);
-        tools.move(ctx, false);
+        last = at;
+        session.move(at, false);
     }
-    void pointTo(QPoint at)
-    {
-        ctx.document().PointerX = at.x();
-        ctx.document().PointerY = at.y();
-    }
-    ToolContext& ctx;
-    ToolFrame& tools;
+    EditSession& session;
+    QPoint last;
 };
 
 // One move of the Line rubber band: the old band's rectangle recomposed, the new band inverted.
 void BM_RubberBandMove(benchmark::State& state)
 {
-    Document doc = documentWithTool(kLineTool);
-    test::BareToolContext ctx(doc);
-    ToolFrame tools;
-    Stroke stroke(ctx, tools, QPoint(60, 50));
+    Session s(kLineTool);
+    Stroke stroke(s.session, QPoint(60, 50));
     int i = 0;
     for (auto _ : state) {
         const int d = (i++ & 7);
@@ -68,10 +60,8 @@ BENCHMARK(BM_RubberBandMove)->Unit(benchmark::kMicrosecond);
 // One move of a Free hand stroke at size 9: a segment of about 10 pixels into the layer and the view.
 void BM_FreeHandSegment(benchmark::State& state)
 {
-    Document doc = documentWithTool(kFreeHandTool);
-    test::BareToolContext ctx(doc);
-    ToolFrame tools;
-    Stroke stroke(ctx, tools, QPoint(60, 100));
+    Session s(kFreeHandTool);
+    Stroke stroke(s.session, QPoint(60, 100));
     int i = 0;
     for (auto _ : state) {
         const int step = i++ % 40;

@@ -1,12 +1,16 @@
-// Undo and redo through the main window, with 32 spin colours: what one undo and redo cost,
-// drawing included, and what recording a step adds to the stroke it ends.
+// Undo and redo in an editing session without a window, with 32 spin colours: what one undo and
+// redo cost with all the window would do after them (the layers fitted to the spin area on the
+// colouring page, the view recomposed), and what recording a step adds to the stroke it ends.
+#include "animation/spin_colors.h"
+#include "document/color_layers.h"
 #include "document/history.h"
-#include "windows/rotavue_main.h"
+#include "session/edit_session.h"
 #include "support/document_fixture.h"
 #include "support/fixtures.h"
+#include "support/tool_context.h"
+#include "tools/tool_table.h"
 
 #include <QPainter>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -15,50 +19,69 @@ using namespace rv;
 
 namespace {
 
-// A main window with a spin bitmap of 32 colours loaded, on the colouring page.
-std::unique_ptr<TForm1> windowWithSpinBitmap()
-{
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("spin32.bmp"));
-    test::writeFile(path, test::makeSpinBmp(32, 200, [](int x, int y) {
-                        return std::uint8_t((x / 40 + y / 25) % 2 ? 224 + (x + y) % 32 : (x * 3 + y) % 224);
-                    }));
-    auto form = std::make_unique<TForm1>();
-    form->FormCreate(path);
-    form->PageControl1->setCurrentIndex(1);
-    return form;
-}
+// A session with a spin bitmap of 32 colours loaded, on the colouring page, the view its own.
+struct SpinSession {
+    SpinSession()
+    {
+        static QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("spin32.bmp"));
+        test::writeFile(path, test::makeSpinBmp(32, 200, [](int x, int y) {
+                            return std::uint8_t((x / 40 + y / 25) % 2 ? 224 + (x + y) % 32 : (x * 3 + y) % 224);
+                        }));
+        Feedback quiet;
+        session.load(path, quiet);
+        session.attach(ctx);
+        fitToColoringPage();
+    }
+    void fitToColoringPage()
+    {
+        session.tidy([](Document& d) {
+            RefillFirstColorLayer(d);
+            RebuildColorLayers(d, kAllLayers);
+        });
+        ctx.redrawView(QRect(0, 0, kPictureWidth, kPictureHeight));
+    }
+    EditSession session;
+    test::BareToolContext ctx{session.document()};
+};
 
-void undoRedo(benchmark::State& state, TForm1& form)
+void undoRedo(benchmark::State& state, SpinSession& s)
 {
     for (auto _ : state) {
-        form.Undo1Click();
-        form.Redo1Click();
+        s.session.undo();
+        s.fitToColoringPage();
+        s.session.redo();
+        s.fitToColoringPage();
     }
 }
 
 // A brush stroke of size 3 across the picture, undone and redone.
 void BM_UndoRedoStroke(benchmark::State& state)
 {
-    auto form = windowWithSpinBitmap();
-    form->CB[4]->click();
-    form->ShowImageMouseDown(Qt::LeftButton, false, 20, 30);
+    SpinSession s;
+    Document& doc = s.session.document();
+    doc.PageMode = 1;
+    doc.ToolCode = kBrushTool;
+    doc.ToolSize = 3;
+    s.session.press(QPoint(20, 30), Qt::LeftButton, false);
     for (int x = 20; x < 300; x += 5)
-        form->ShowImageMouseMove(false, x, 30 + x / 4);
-    form->ShowImageMouseUp(Qt::LeftButton, false, 300, 105);
-    undoRedo(state, *form);
+        s.session.move(QPoint(x, 30 + x / 4), false);
+    s.session.release(QPoint(300, 105), false);
+    undoRedo(state, s);
 }
 BENCHMARK(BM_UndoRedoStroke)->Unit(benchmark::kMicrosecond);
 
 // A Palette Edit OK that leaves 8 of the 32 colours, undone and redone.
 void BM_UndoRedoPaletteEdit(benchmark::State& state)
 {
-    auto form = windowWithSpinBitmap();
-    std::uint8_t count = 0;
-    std::array<ColorValue, 32> colors{};
-    form->GetSpinColors(count, colors);
-    form->SetSpinColors(8, colors);
-    undoRedo(state, *form);
+    SpinSession s;
+    s.session.edit(QStringLiteral("Palette Edit"), [](Document& d) {
+        std::uint8_t count = 0;
+        SpinColorSet colors{};
+        GetSpinColors(d, count, colors);
+        SetSpinColors(d, 8, colors);
+    });
+    undoRedo(state, s);
 }
 BENCHMARK(BM_UndoRedoPaletteEdit)->Unit(benchmark::kMicrosecond);
 

@@ -14,8 +14,8 @@ bool SetSpinColors(Document& doc, std::uint8_t count, const SpinColorSet& colors
 {
     if (!doc.loaded() || count < 1 || count > kMaxSpinColors) return false;
     const int old = doc.SpinColorCount;
-    // The count, or a colour among the first `count` slots, is what a save writes: that is a change.
-    const bool changed = count != old || !std::equal(colors.begin(), colors.begin() + count, doc.PaletteTable.begin());
+    // Every slot is a change, those beyond the count too: they come back when the count is raised.
+    const bool changed = count != old || !std::equal(colors.begin(), colors.end(), doc.PaletteTable.begin());
     for (int i = old; i < count; ++i) {
         doc.SpinColorLayers[i] = std::make_unique<MaskBitmap>();
         doc.SpinColorLayers[i]->fill(false);
@@ -23,7 +23,6 @@ bool SetSpinColors(Document& doc, std::uint8_t count, const SpinColorSet& colors
     for (int i = count; i < old; ++i) doc.SpinColorLayers[i].reset();
     std::copy(colors.begin(), colors.end(), doc.PaletteTable.begin());
     doc.SpinColorCount = count;
-    if (changed) doc.PictureChanged = true;
     return changed;
 }
 

@@ -15,8 +15,9 @@ void GetSpinColors(const Document& doc, std::uint8_t& count, SpinColorSet& color
 
 // Makes count and colours the document's: colour layers are created black for slots that become
 // used and released for slots that drop out, then all 32 slots are copied and N := count. The
-// pixels of dropped colours belong to no layer afterwards. A new count or a new colour among the
-// first count slots sets PictureChanged, and the result tells whether there was one. A count outside
+// pixels of dropped colours belong to no layer afterwards. The result tells whether the count or
+// the colour of any slot changed (one beyond the count comes back when the count is raised). A
+// count outside
 // 1..32 changes nothing; nothing without a document.
 bool SetSpinColors(Document& doc, std::uint8_t count, const SpinColorSet& colors);
 

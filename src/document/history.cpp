@@ -222,6 +222,42 @@ void History::dropOldest()
 
 namespace {
 
+// A change of the state a step undone starts from: redoing the step then puts its own change on
+// top of the changed state, as doing the step again would. A part the step left alone keeps the
+// change; in a part it changed, what the step changed (a mask's pixel, a pixel's index, a byte of
+// the palette) takes the step's value, and everything else the changed state's.
+void redoOnTopOf(HistoryStep& step, const PartPatch& change, const std::vector<std::uint8_t>& grid)
+{
+    const auto done = std::find_if(step.patches.begin(), step.patches.end(),
+                                   [&change](const PartPatch& p) { return p.part == change.part; });
+    if (done == step.patches.end()) return;
+    const Shape s = shapeOf(change.part);
+    if (change.presentAfter && done->presentBefore) {
+        std::vector<std::uint8_t> now = extract(grid.data(), s.rowBytes, done->rect);
+        const bool bits = change.part >= kSpinAreaPart;
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            const std::uint8_t changed = done->before[i] ^ done->after[i];
+            if (bits)
+                done->after[i] = std::uint8_t((now[i] & ~changed) | (done->after[i] & changed));
+            else if (!changed)
+                done->after[i] = now[i];
+        }
+        done->before = std::move(now);
+        return;
+    }
+    // The change made or dropped the part: the step holds it whole.
+    std::vector<std::uint8_t> after;
+    if (done->presentAfter) {
+        after = change.presentAfter ? grid : change.before;
+        after.resize(std::size_t(s.rows) * s.rowBytes);
+        paste(after.data(), s.rowBytes, done->rect, done->after.data());
+    }
+    done->rect = fullRect(change.part);
+    done->presentBefore = change.presentAfter;
+    done->before = change.presentAfter ? grid : std::vector<std::uint8_t>{};
+    done->after = std::move(after);
+}
+
 // A change of the state at one end of a step becomes part of the step: the step keeps its other
 // end (atAfter: the change is at the step's after end, so its before stays) and takes the changed
 // state at this end. grid is the part now, change what it was before the change.
@@ -260,7 +296,7 @@ void mergeChange(HistoryStep& step, const PartPatch& change, const std::vector<s
 
 } // namespace
 
-void History::absorb(const PictureData& pic)
+void History::absorb(const PictureData& pic, RedoAfterAbsorb redo)
 {
     // The state changed is the after end of the last step done and the before end of the last
     // step undone.
@@ -270,7 +306,11 @@ void History::absorb(const PictureData& pic)
         PartPatch change;
         if (!takeChange(grids_[part], pic, part, change)) continue;
         if (!undo_.empty()) mergeChange(undo_.back(), change, grids_[part], true);
-        if (!redo_.empty()) mergeChange(redo_.back(), change, grids_[part], false);
+        if (redo_.empty()) continue;
+        if (redo == RedoAfterAbsorb::OnTop)
+            redoOnTopOf(redo_.back(), change, grids_[part]);
+        else
+            mergeChange(redo_.back(), change, grids_[part], false);
     }
     scalars_ = scalarsOf(pic);
     if (!undo_.empty()) undo_.back().after = scalars_;

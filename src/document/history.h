@@ -66,10 +66,15 @@ public:
     // What changed in pic since the last record becomes one step called name, and the steps that
     // could be redone go. Returns false, and keeps them, when nothing changed.
     bool record(const PictureData& pic, const QString& name);
+    // How the last step undone is redone after a change was absorbed: back to the state it gave
+    // (Restores: undo and redo of every step come back to where they began), or its own change on
+    // top of the changed state, as doing the step again would (OnTop: a save's rearranging, so that
+    // the next save writes what the same steps done by hand write).
+    enum class RedoAfterAbsorb { Restores, OnTop };
     // A change that is no edit of its own (a save rearranging the palette, layers trimmed to the
-    // spin area) becomes part of the current state: of the last step done and of the last step
-    // undone, or of the starting point.
-    void absorb(const PictureData& pic);
+    // spin area) becomes part of the current state: of the last step done (undoing it goes back to
+    // before both) and of the last step undone, or of the starting point.
+    void absorb(const PictureData& pic, RedoAfterAbsorb redo = RedoAfterAbsorb::Restores);
 
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }

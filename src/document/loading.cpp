@@ -149,7 +149,6 @@ void AdoptPicture(Document& doc, BitmapFile file, Feedback& feedback)
 void AdoptBitmapFile(Document& doc, BitmapFile file, const QString& path, Feedback& feedback)
 {
     AdoptPicture(doc, std::move(file), feedback);
-    doc.PictureChanged = false;
     doc.FileName = path;
     doc.ImportedFrom.clear();
     feedback.setCaption(documentCaption(path));

@@ -16,7 +16,8 @@ void LoadPicture(Document& doc, const QString& path, Feedback& feedback);
 // The same from a file already read.
 void AdoptBitmapFile(Document& doc, BitmapFile file, const QString& path, Feedback& feedback);
 // What both do to the picture: pixels, palette, spin colours, layers and view state from file.
-// The file name, the caption and PictureChanged are the caller's.
+// The file name and the caption are the caller's; whether there is unsaved work is the editing
+// session's.
 void AdoptPicture(Document& doc, BitmapFile file, Feedback& feedback);
 
 // Sets the spin area and the colour layers 0..N-1 from the pixels: white exactly where the index is

@@ -145,7 +145,6 @@ Recoloring SavePicture(Document& doc, const QString& targetPath, Feedback& feedb
     rollback.commit();
     doc.FileName = targetPath;
     doc.ImportedFrom.clear();
-    doc.PictureChanged = false;
     feedback.setCaption(documentCaption(targetPath));
     return moved;
 }

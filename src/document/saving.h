@@ -25,7 +25,7 @@ struct Recoloring {
 // over it only when whole.
 // All or nothing: on any failure it throws PlatformError (the platform's text), the existing target
 // is untouched and so is the document. On success the document holds what was written, FileName is
-// targetPath, ImportedFrom is empty and PictureChanged is false; the result tells which ordinary pixels were recoloured.
+// targetPath and ImportedFrom is empty; the result tells which ordinary pixels were recoloured.
 Recoloring SavePicture(Document& doc, const QString& targetPath, Feedback& feedback);
 
 // The sentence the status bar shows after a save that recoloured pixels; empty when none moved.

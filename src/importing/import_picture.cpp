@@ -302,7 +302,6 @@ void AdoptImportedPicture(Document& doc, const QuantizedPicture& picture, const 
     AdoptPicture(doc, ImportedBitmap(picture), feedback);
     doc.FileName.clear();
     doc.ImportedFrom = sourcePath;
-    doc.PictureChanged = true;
     feedback.setCaption(importedCaption(sourcePath));
 }
 

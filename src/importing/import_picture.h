@@ -102,8 +102,8 @@ QImage QuantizedImage(const QuantizedPicture& picture);
 BitmapFile ImportedBitmap(const QuantizedPicture& picture);
 
 // Makes the imported picture the document, as a bitmap is loaded (an ordinary picture gets the
-// default ramp of 16 spin colours and no spin area), but without a file: FileName is empty, ImportedFrom names the
-// source, PictureChanged is set and the caption says it is not saved.
+// default ramp of 16 spin colours and no spin area), but without a file: FileName is empty,
+// ImportedFrom names the source and the caption says it is not saved.
 void AdoptImportedPicture(Document& doc, const QuantizedPicture& picture, const QString& sourcePath,
                           Feedback& feedback);
 

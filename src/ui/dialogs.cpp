@@ -1,7 +1,5 @@
 #include "ui/dialogs.h"
 
-#include "windows/rotavue_import.h"
-
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -198,15 +196,6 @@ QString Dialogs::importFileName(QWidget* parent, const QString& current)
     dialog.setNameFilters(
         {QStringLiteral("Pictures (%1)").arg(patterns.join(QLatin1Char(' '))), QStringLiteral("All files (*)")});
     return chosenFile(dialog);
-}
-
-bool Dialogs::importOptions(QWidget* parent, const ImportSource& source, int spinCount, ImportOptions& options)
-{
-    TImportForm dialog(parent, source, spinCount);
-    dialog.setOptions(options);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    options = dialog.options();
-    return true;
 }
 
 }  // namespace rv::ui

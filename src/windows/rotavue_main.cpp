@@ -60,6 +60,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<
     Timer2->setInterval(1);
     wireHandlers();
     buildKeys();
+    session.attach(toolWindow);
     qApp->installEventFilter(this);
 
     // Centred, its title bar kept on the screen even where the window is taller than the screen.
@@ -352,7 +353,8 @@ void TForm1::wireHandlers()
     });
     connect(ShowImage, &ui::ImageControl::mouseMoved, this, [this](QMouseEvent* e) {
         const QPoint p = ui::pointerPixel(e);
-        ShowImageMouseMove(e->modifiers() & Qt::ShiftModifier, p.x(), p.y());
+        ShowImageMouseMove(e->modifiers() & Qt::ShiftModifier, p.x(), p.y(),
+                           e->buttons() & (Qt::LeftButton | Qt::RightButton));
     });
     connect(ShowImage, &ui::ImageControl::mouseReleased, this, [this](QMouseEvent* e) {
         const QPoint p = ui::pointerPixel(e);
@@ -370,9 +372,6 @@ void TForm1::wireHandlers()
 
 void TForm1::FormCreate(const QString& firstArgument)
 {
-    doc.OpenAfterSave = false;
-    doc.FileName.clear();
-    doc.PictureChanged = false;
     doc.PageMode = 0;
     doc.ToolIndex = 4;
     setShowImageHint(QString());
@@ -380,8 +379,6 @@ void TForm1::FormCreate(const QString& firstArgument)
     doc.SpinAreaColor = 0x00FF00;
     SizeList->setCurrentRow(0);
     doc.ToolSize = 1;
-    doc.LeftButtonDown = false;
-    doc.RightButtonDown = false;
     doc.BeginIndex = 0;
     doc.EndIndex = 15;
     doc.HasSpinInfo = false;
@@ -390,7 +387,9 @@ void TForm1::FormCreate(const QString& firstArgument)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // Exit, its shortcut, the close box and the desktop's request all end here.
+    // Exit, its shortcut, the close box and the desktop's request all end here. A stroke held
+    // meanwhile ends first, so that the question knows of it.
+    endStroke();
     if (!mayClose()) {
         event->ignore();
         return;
@@ -407,29 +406,36 @@ void TForm1::FormClose()
         CancelText();
         if (form3) form3->close();
     }
-    if (doc.loaded()) {
-        doc.releaseLayers();
-        // No document any more: every handler that may still run (a redraw, a pointer event, a
-        // timer tick) finds none and returns.
-        doc.FileName.clear();
-        doc.ImportedFrom.clear();
-    }
+    session.close();
 }
 
-void TForm1::About1Click() { aboutDialog().exec(); }
+void TForm1::changeEvent(QEvent* event)
+{
+    // The window lost the pointer and the keyboard to another window: a stroke ends there.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) endStroke();
+    QMainWindow::changeEvent(event);
+}
+
+void TForm1::About1Click()
+{
+    endStroke();
+    aboutDialog().exec();
+}
 
 void TForm1::LoadPicture(const QString& path)
 {
     const QString oldCaption = windowTitle();
     const bool textWasPending = doc.TextPending;
+    endStroke();
+    SessionUpdate shown;
     try {
-        rv::LoadPicture(doc, path, *this);
+        shown = session.load(path, *this);
     } catch (const FileFailure& e) {
         reportReadFailure(e, oldCaption);
         return;
     }
     noteRecentFile(path);
-    showNewPicture(textWasPending);
+    showNewPicture(textWasPending, shown);
 }
 
 void TForm1::reportReadFailure(const FileFailure& failure, const QString& oldCaption)
@@ -442,7 +448,7 @@ void TForm1::reportReadFailure(const FileFailure& failure, const QString& oldCap
         dialogs->error(this, failure.text());
 }
 
-void TForm1::showNewPicture(bool textWasPending)
+void TForm1::showNewPicture(bool textWasPending, const SessionUpdate& shown)
 {
     // A pending text ends with the picture it was meant for.
     if (textWasPending) {
@@ -458,17 +464,8 @@ void TForm1::showNewPicture(bool textWasPending)
     ExportAnimation1->setEnabled(true);
     StatusPanel0->setText(QStringLiteral("100 %"));
     ZinB->setEnabled(true);
-    UpdateToolState();
-    RebuildColorLayers(kAllLayers);
-    RedrawWholeView();
-    DrawPalettes();
-    history.reset(doc, !doc.PictureChanged);
-    updateEditMenu();
+    showSessionUpdate(shown);
 }
-
-void TForm1::RebuildColorLayers(int index) { rv::RebuildColorLayers(doc, index); }
-
-void TForm1::RefillFirstColorLayer() { rv::RefillFirstColorLayer(doc); }
 
 ViewOptions TForm1::viewOptions() const
 {

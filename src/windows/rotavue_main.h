@@ -8,7 +8,7 @@
 #include "document/feedback.h"
 #include "document/history.h"
 #include "document/view.h"
-#include "tools/tool_frame.h"
+#include "session/edit_session.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 
@@ -54,12 +54,11 @@ public:
     rv::Document& document() { return doc; }
     const rv::Document& document() const { return doc; }
     const rv::LayerBitmap& viewRaster() const { return view; }
-    const rv::History& undoHistory() const { return history; }
+    const rv::History& undoHistory() const { return session.history(); }
+    const rv::EditSession& editSession() const { return session; }
 
     // ---- Document, files and view ----
     void LoadPicture(const QString& path);
-    void RebuildColorLayers(int index);
-    void RefillFirstColorLayer();
     void RedrawView(int x, int y, int width, int height);
     void RedrawWholeView() { RedrawView(0, 0, rv::kPictureWidth, rv::kPictureHeight); }
     void SavePicture(const QString& targetPath);
@@ -179,7 +178,9 @@ public:
     void ViewBMPBClick();
     // Pointer handling on the picture
     void ShowImageMouseDown(Qt::MouseButton button, bool shift, int x, int y);
-    void ShowImageMouseMove(bool shift, int x, int y);
+    // buttonsHeld: whether the pointer reports a left or right button down; a stroke whose release
+    // was lost ends when a move says none is.
+    void ShowImageMouseMove(bool shift, int x, int y, bool buttonsHeld = true);
     void ShowImageMouseUp(Qt::MouseButton button, bool shift, int x, int y);
     bool ShowImageDragOver() const;
     void ShowImageEndDrag(int x, int y);
@@ -197,6 +198,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -233,14 +235,28 @@ private:
     // ---- Pointer handling, spin-area tools, text tool (private) ----
     // Installs, on first use, the picture's filter for double clicks and for dragging pending text.
     void setUpPictureEvents();
-    // Maps the control's pixel (x, y) to the picture pixel (PointerX, PointerY).
-    void setPointer(int x, int y);
+    // The picture pixel under the control's pixel (x, y).
+    QPoint pictureAt(int x, int y) const;
     void startText();
     void closeTextInput();
     QObject* pictureEvents = nullptr;
-    // The tools' context: the document, the view and this window's picture control and palette strip.
-    class ToolWindow;
-    rv::ToolFrame tools;
+    // The tools' context: the session's document, the view and this window's picture control and
+    // palette strip.
+    class ToolWindow final : public rv::ToolContext {
+    public:
+        explicit ToolWindow(TForm1& form) : form_(form) {}
+        rv::Document& document() override;
+        rv::LayerBitmap& view() override;
+        rv::Feedback& feedback() override;
+        void redrawView(const QRect& r) override;
+        void repaint(const QRect& r) override;
+        void setPictureHint(const QString& hint) override;
+        void paletteChanged() override;
+        void startText() override;
+
+    private:
+        TForm1& form_;
+    };
 
     // ---- Palette strip (private) ----
     QImage paletteStrip;         // PaletteImage's picture
@@ -295,7 +311,7 @@ private:
     // and leaves the document as it was.
     void ImportPicture(const QString& path);
     // The window's side of a new picture in the document (loaded or imported).
-    void showNewPicture(bool textWasPending);
+    void showNewPicture(bool textWasPending, const rv::SessionUpdate& shown);
     // A picture that could not be read: the caption back to oldCaption, the box for the failure
     // ("Rotavue" for the platform's errors, "Error" for a refused file).
     void reportReadFailure(const rv::FileFailure& failure, const QString& oldCaption);
@@ -309,25 +325,26 @@ private:
     void buildKeys();
     QShortcut* spinLockedKeys = nullptr;
 
-    // ---- Undo and redo (private) ----
+    // ---- Undo, redo and the session (private) ----
     void buildEditMenu();
-    // A press on the picture: the tool whose stroke it starts. A release: the stroke is one step.
-    void noteStrokeStart();
-    void endStroke();
-    // What the picture data became since the last step is a step called name (nothing changed: none).
-    void recordStep(const QString& name);
-    // A change that is no edit of its own (layers fitted to the spin area, a save's palette) joins
-    // the last step; in a stroke it waits for the stroke's end.
-    void keepTidyUp();
     void updateEditMenu();
-    // A save succeeded: the history's saved state is the one written.
-    void noteSaved();
+    // Shows what a session call changed: the tool state, the view, the palette strip, the Edit menu
+    // and the caption.
+    void showSessionUpdate(const rv::SessionUpdate& shown);
+    // The picture as the page that shows wants it: on the colouring page the layers fit the spin area
+    // (a pending text ends first); the view, the palette strip and the tool state follow.
+    rv::SessionUpdate fitToPage();
+    // A stroke in progress ends before anything takes the pointer away (a modal box or dialog, a
+    // load, the close question).
+    void endStroke();
     // Undo or redo, and the window as the picture data it restored leaves it.
-    void stepThroughHistory(bool (rv::History::*can)() const, bool (rv::History::*step)(rv::PictureData&));
-    rv::History history;
-    std::uint32_t strokeToolCode = 0;
+    void stepThroughHistory(bool undo);
 
-    rv::Document doc;
+    // The document, its history and the picture tools: every change to the picture data goes
+    // through the session.
+    rv::EditSession session;
+    rv::Document& doc = session.document();
+    ToolWindow toolWindow{*this};
     rv::LayerBitmap view;  // ShowImage's 320x200 surface
     std::unique_ptr<rv::ui::Dialogs> dialogs;
     TForm2* form2 = nullptr;

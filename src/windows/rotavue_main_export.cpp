@@ -28,6 +28,7 @@ void TForm1::buildExportAction()
 void TForm1::ExportAnimation1Click()
 {
     if (!doc.loaded() || doc.Spinning) return;
+    endStroke();
     const int scale = dialogs->exportScale(this);
     if (scale == 0) return;
     // The dialog starts with the last GIF exported, else the picture's name as a GIF beside it (beside

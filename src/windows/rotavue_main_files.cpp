@@ -24,10 +24,11 @@ QString dialogStart(const QString& remembered, const Document& doc)
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/');
 }
 
-}  // namespace
+} // namespace
 
 void TForm1::Open1Click()
 {
+    endStroke();
     const QString chosen = dialogs->openFileName(this, dialogStart(openDialogFileName, doc));
     if (!chosen.isEmpty()) openChosenFile(chosen);
 }
@@ -54,7 +55,8 @@ bool TForm1::mayReplaceDocument(bool& afterSave)
 
 TForm1::UnsavedChanges TForm1::askToSaveChanges()
 {
-    if (!doc.loaded() || !doc.PictureChanged) return UnsavedChanges::Discard;
+    endStroke();
+    if (!session.dirty()) return UnsavedChanges::Discard;
     switch (dialogs->confirm(this, QStringLiteral("Picture has changed. Do you want to save it now?"))) {
     case QMessageBox::Yes:
         // The palette must stand still while the picture is prepared and written.
@@ -76,6 +78,7 @@ bool TForm1::chooseSaveTarget(bool askAlways)
         saveDialogFileName = doc.FileName;
         return true;
     }
+    endStroke();
     // A picture imported and not saved is proposed under its source's name as a bitmap.
     const QString start =
         doc.loaded() && !doc.hasFile() ? importedSaveName(doc.ImportedFrom) : dialogStart(saveDialogFileName, doc);
@@ -100,9 +103,15 @@ void TForm1::SaveAs1Click()
     if (chooseSaveTarget(true)) armDeferredSave();
 }
 
-void TForm1::Exit1Click() { close(); }
+void TForm1::Exit1Click()
+{
+    close();
+}
 
-bool TForm1::mayClose() { return mayReplaceDocument(closeAfterSave); }
+bool TForm1::mayClose()
+{
+    return mayReplaceDocument(closeAfterSave);
+}
 
 void TForm1::armDeferredSave()
 {
@@ -132,8 +141,9 @@ bool TForm1::savePictureReporting(const QString& targetPath)
 {
     const QString oldCaption = windowTitle();
     Recoloring moved;
+    SessionUpdate shown;
     try {
-        moved = rv::SavePicture(doc, targetPath, *this);
+        shown = session.save(targetPath, *this, &moved);
     } catch (const PlatformError& e) {
         setWindowTitle(oldCaption);
         ProgressBar1->hide();
@@ -141,12 +151,9 @@ bool TForm1::savePictureReporting(const QString& targetPath)
         dialogs->platformError(this, e.text());
         return false;
     }
-    noteSaved();
     noteRecentFile(targetPath);
-    DrawPalettes();
-    RedrawWholeView();
     ShowImage->setCursor(Qt::CrossCursor);
-    UpdateToolState();
+    showSessionUpdate(shown);
     // The hint under the pointer, unless the save has something to say.
     DoShowHint();
     if (const QString report = RecoloringReport(moved); !report.isEmpty()) StatusPanel2->setText(report);

@@ -22,6 +22,7 @@ void TForm1::buildImportAction()
 
 void TForm1::Import1Click()
 {
+    endStroke();
     const QString chosen = dialogs->importFileName(this, importDialogFileName);
     if (!chosen.isEmpty()) importChosenFile(chosen);
 }
@@ -36,6 +37,8 @@ void TForm1::ImportPicture(const QString& path)
 {
     const QString oldCaption = windowTitle();
     const bool textWasPending = doc.TextPending;
+    endStroke();
+    SessionUpdate shown;
     QString note;
     try {
         const ImportSource source = ReadImportSource(path);
@@ -43,11 +46,11 @@ void TForm1::ImportPicture(const QString& path)
         if (!dialogs->importOptions(this, source, doc.loaded() ? doc.SpinColorCount : 16, options)) return;
         const QuantizedPicture result = ImportResult(source, options);
         note = result.note;
-        AdoptImportedPicture(doc, result, path, *this);
+        shown = session.adopt(result, path, *this);
     } catch (const FileFailure& e) {
         reportReadFailure(e, oldCaption);
         return;
     }
-    showNewPicture(textWasPending);
+    showNewPicture(textWasPending, shown);
     if (!note.isEmpty()) StatusPanel2->setText(note);
 }

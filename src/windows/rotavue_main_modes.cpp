@@ -64,23 +64,28 @@ void TForm1::UpdateToolState()
 
 void TForm1::PageControl1Change()
 {
+    showSessionUpdate(fitToPage());
+}
+
+SessionUpdate TForm1::fitToPage()
+{
     if (!doc.loaded()) {
         // The colouring page needs a document.
         const QSignalBlocker block(PageControl1);
         PageControl1->setCurrentWidget(TabSheet1);
     }
-    if (PageControl1->currentWidget() == TabSheet2) {
-        RefillFirstColorLayer();
-        if (doc.TextPending) {
-            CancelText();
-            if (form3) form3->close();
-        }
-        RebuildColorLayers(kAllLayers);
+    const bool coloring = PageControl1->currentWidget() == TabSheet2;
+    if (coloring && doc.TextPending) {
+        CancelText();
+        if (form3) form3->close();
     }
-    UpdateToolState();
-    RedrawWholeView();
-    DrawPalettes();
-    keepTidyUp();
+    SessionUpdate shown = session.tidy([coloring](Document& d) {
+        if (!coloring) return;
+        rv::RefillFirstColorLayer(d);
+        rv::RebuildColorLayers(d, kAllLayers);
+    });
+    shown |= SessionUpdate{QRect(0, 0, kPictureWidth, kPictureHeight), true, true, false, false};
+    return shown;
 }
 
 void TForm1::ToolButtonClick(int page, int index)
@@ -154,11 +159,9 @@ void TForm1::applyZoomStep(int percent, QSize size)
 
 void TForm1::RefreshBClick()
 {
-    RebuildColorLayers(kAllLayers);
-    RedrawWholeView();
-    DrawPalettes();
-    UpdateToolState();
-    keepTidyUp();
+    SessionUpdate shown = session.tidy([](Document& d) { rv::RebuildColorLayers(d, kAllLayers); });
+    shown.tools = true;
+    showSessionUpdate(shown);
 }
 
 void TForm1::ViewSpinBClick() { RedrawWholeView(); }

@@ -1,5 +1,5 @@
-// Pointer handling on the picture: the mapping to picture pixels, the button flags of a stroke and
-// the status position; the tool that ToolCode chooses does the rest through the window's context.
+// Pointer handling on the picture: the mapping to picture pixels and the status position; the
+// session runs the stroke, and the tool that ToolCode chooses draws through the window's context.
 #include "rotavue_main.h"
 
 #include "tools/picture_mapping.h"
@@ -10,68 +10,66 @@
 
 using namespace rv;
 
-class TForm1::ToolWindow final : public ToolContext {
-public:
-    explicit ToolWindow(TForm1& form) : form_(form) {}
-    Document& document() override { return form_.doc; }
-    LayerBitmap& view() override { return form_.view; }
-    Feedback& feedback() override { return form_; }
-    void redrawView(const QRect& r) override { form_.RedrawView(r.x(), r.y(), r.width(), r.height()); }
-    void repaint(const QRect& r) override { form_.ShowImage->updateImageRect(r); }
-    void setPictureHint(const QString& hint) override { form_.setShowImageHint(hint); }
-    void paletteChanged() override { form_.DrawPalettes(); }
-    void startText() override { form_.startText(); }
-
-private:
-    TForm1& form_;
-};
-
-void TForm1::setPointer(int x, int y)
+Document& TForm1::ToolWindow::document()
 {
-    const QPoint p = mapToPicture(QPoint(x, y), ShowImage->width(), ShowImage->height());
-    doc.PointerX = p.x();
-    doc.PointerY = p.y();
+    return form_.doc;
+}
+LayerBitmap& TForm1::ToolWindow::view()
+{
+    return form_.view;
+}
+Feedback& TForm1::ToolWindow::feedback()
+{
+    return form_;
+}
+void TForm1::ToolWindow::redrawView(const QRect& r)
+{
+    form_.RedrawView(r.x(), r.y(), r.width(), r.height());
+}
+void TForm1::ToolWindow::repaint(const QRect& r)
+{
+    form_.ShowImage->updateImageRect(r);
+}
+void TForm1::ToolWindow::setPictureHint(const QString& hint)
+{
+    form_.setShowImageHint(hint);
+}
+void TForm1::ToolWindow::paletteChanged()
+{
+    form_.DrawPalettes();
+}
+void TForm1::ToolWindow::startText()
+{
+    form_.startText();
+}
+
+QPoint TForm1::pictureAt(int x, int y) const
+{
+    return mapToPicture(QPoint(x, y), ShowImage->width(), ShowImage->height());
 }
 
 void TForm1::ShowImageMouseDown(Qt::MouseButton button, bool shift, int x, int y)
 {
-    noteStrokeStart();
-    if (!doc.loaded()) return;
-    setUpPictureEvents();
-    if (doc.Spinning) return;
-    setPointer(x, y);
-    const bool strokeRunning = doc.LeftButtonDown || doc.RightButtonDown;
-    if (button == Qt::RightButton) doc.RightButtonDown = true;
-    else if (button == Qt::LeftButton) doc.LeftButtonDown = true;
-    else return;  // the middle button draws nothing
-    ToolWindow context(*this);
-    tools.press(context, shift, strokeRunning);
+    if (doc.loaded()) setUpPictureEvents();
+    showSessionUpdate(session.press(pictureAt(x, y), button, shift));
 }
 
-void TForm1::ShowImageMouseMove(bool shift, int x, int y)
+void TForm1::ShowImageMouseMove(bool shift, int x, int y, bool buttonsHeld)
 {
     if (!doc.loaded() || doc.Spinning) return;
-    setPointer(x, y);
-    StatusPanel1->setText(QStringLiteral("X=%1 Y=%2").arg(doc.PointerX).arg(doc.PointerY));
-    ToolWindow context(*this);
-    tools.move(context, shift);
+    // A stroke whose release never came ends before the move is followed.
+    if (!buttonsHeld) showSessionUpdate(session.endStroke());
+    const QPoint at = pictureAt(x, y);
+    StatusPanel1->setText(QStringLiteral("X=%1 Y=%2").arg(at.x()).arg(at.y()));
+    showSessionUpdate(session.move(at, shift));
 }
 
 void TForm1::ShowImageMouseUp(Qt::MouseButton, bool shift, int x, int y)
 {
-    if (!doc.loaded() || doc.Spinning) return;
-    setPointer(x, y);
-    if (!doc.LeftButtonDown && !doc.RightButtonDown) return;
-    ToolWindow context(*this);
-    tools.release(context, shift);
-    // The first release ends the stroke, whichever button it is.
-    doc.LeftButtonDown = false;
-    doc.RightButtonDown = false;
-    RedrawWholeView();
-    endStroke();
+    showSessionUpdate(session.release(pictureAt(x, y), shift));
 }
 
 void TForm1::seedSprayRandom(std::uint32_t seed)
 {
-    dynamic_cast<SprayTool&>(tools.tool(kSprayTool)).seed(seed);
+    dynamic_cast<SprayTool&>(session.tools().tool(kSprayTool)).seed(seed);
 }

@@ -83,6 +83,7 @@ void TForm1::Timer1Timer()
 void TForm1::PaletteImageDblClick()
 {
     if (!doc.loaded()) return;
+    endStroke();
     StopSpinning();
     doc.BeginIndex = 0;
     doc.EndIndex = 0;
@@ -98,8 +99,5 @@ void TForm1::GetSpinColors(std::uint8_t& count, std::array<ColorValue, 32>& colo
 
 void TForm1::SetSpinColors(std::uint8_t count, const std::array<ColorValue, 32>& colors)
 {
-    if (rv::SetSpinColors(doc, count, colors))
-        recordStep(paletteEditStepName());
-    else
-        keepTidyUp();
+    showSessionUpdate(session.edit(paletteEditStepName(), [&](Document& d) { rv::SetSpinColors(d, count, colors); }));
 }

@@ -47,10 +47,7 @@ void TForm1::CommitText()
     closeTextInput();
     ShowImage->setCursor(Qt::CrossCursor);
     setShowImageHint(kTextToolHint);
-    rv::CommitText(doc);
-    RedrawWholeView();
-    UpdateToolState();
-    recordStep(toolName(kTextTool));
+    showSessionUpdate(session.edit(toolName(kTextTool), rv::CommitText));
 }
 
 void TForm1::CancelText()

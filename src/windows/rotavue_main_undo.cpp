@@ -1,5 +1,5 @@
-// Undo and redo: the Edit menu, where steps begin and end, and the window after a step is undone
-// or redone.
+// Undo and redo: the Edit menu and the window after a step is undone or redone; and the one place
+// where the window shows what a session call changed.
 #include "rotavue_main.h"
 
 #include "tools/tool_table.h"
@@ -28,71 +28,46 @@ void TForm1::buildEditMenu()
 
 void TForm1::updateEditMenu()
 {
+    const History& history = session.history();
     Undo1->setText(undoActionText(history));
     Redo1->setText(redoActionText(history));
     Undo1->setEnabled(!doc.Spinning && history.canUndo());
     Redo1->setEnabled(!doc.Spinning && history.canRedo());
 }
 
-void TForm1::noteStrokeStart()
+void TForm1::showSessionUpdate(const SessionUpdate& shown)
 {
-    if (!doc.LeftButtonDown && !doc.RightButtonDown) strokeToolCode = doc.ToolCode;
+    if (shown.tools) UpdateToolState();
+    if (!shown.view.isEmpty()) RedrawView(shown.view.x(), shown.view.y(), shown.view.width(), shown.view.height());
+    if (shown.palette) DrawPalettes();
+    if (shown.editMenu) updateEditMenu();
+    if (shown.caption && doc.loaded())
+        setWindowTitle(doc.hasFile() ? documentCaption(doc.FileName) : importedCaption(doc.ImportedFrom));
 }
 
 void TForm1::endStroke()
 {
-    if (!doc.LeftButtonDown && !doc.RightButtonDown) recordStep(toolName(strokeToolCode));
-}
-
-void TForm1::recordStep(const QString& name)
-{
-    if (!doc.loaded() || !history.record(doc, name)) return;
-    doc.PictureChanged = !history.atSavedState();
-    updateEditMenu();
-}
-
-void TForm1::keepTidyUp()
-{
-    if (doc.loaded() && !doc.LeftButtonDown && !doc.RightButtonDown) history.absorb(doc);
-}
-
-void TForm1::noteSaved()
-{
-    // What the save rearranged belongs to the state it wrote. In a stroke, the file holds a state
-    // between two steps.
-    if (doc.LeftButtonDown || doc.RightButtonDown) {
-        history.forgetSavedState();
-        return;
-    }
-    history.absorb(doc);
-    history.markSaved();
+    showSessionUpdate(session.endStroke());
 }
 
 void TForm1::Undo1Click()
 {
-    stepThroughHistory(&History::canUndo, &History::undo);
+    stepThroughHistory(true);
 }
 
 void TForm1::Redo1Click()
 {
-    stepThroughHistory(&History::canRedo, &History::redo);
+    stepThroughHistory(false);
 }
 
-void TForm1::stepThroughHistory(bool (History::*can)() const, bool (History::*step)(PictureData&))
+void TForm1::stepThroughHistory(bool undo)
 {
     // Not in the middle of a stroke; a pending text goes first.
-    if (!doc.loaded() || doc.Spinning || doc.LeftButtonDown || doc.RightButtonDown || !(history.*can)()) return;
+    const History& history = session.history();
+    if (!doc.loaded() || doc.Spinning || session.stroking() || !(undo ? history.canUndo() : history.canRedo())) return;
     if (doc.TextPending) CancelText();
-    const int oldCount = doc.SpinColorCount;
-    (history.*step)(doc);
-    // A new count leaves Begin and End as Palette Edit leaves them.
-    if (doc.SpinColorCount != oldCount) {
-        doc.BeginIndex = 0;
-        doc.EndIndex = doc.SpinColorCount - 1;
-    }
-    doc.PictureChanged = !history.atSavedState();
-    // As after Palette Edit: on the colouring page the layers fit the spin area and frame 0 shows
-    // them; the view and the palette strip are drawn afresh.
-    PageControl1Change();
-    updateEditMenu();
+    SessionUpdate shown = undo ? session.undo() : session.redo();
+    // As after Palette Edit: on the colouring page the layers fit the spin area and frame 0 shows them.
+    shown |= fitToPage();
+    showSessionUpdate(shown);
 }

@@ -242,3 +242,30 @@ TEST(History, AbsorbedChangeAfterUndoKeepsRedoExact)
     history.undo(doc);
     EXPECT_EQ(PictureState(doc), tidied);
 }
+
+TEST(History, RedoAfterTheTidyUpOfASavePutsTheStepOnTopOfIt)
+{
+    Document doc = paintedDocument();
+    History history;
+    history.reset(doc, true);
+    strokeSpinArea(doc, {100, 50}, {120, 60});
+    ASSERT_TRUE(history.record(doc, QStringLiteral("Free hand")));
+    history.undo(doc);
+    // A save's tidy-up of the state undone to: a layer the stroke left alone, and spin pixels
+    // beside the stroke's, in the bytes it changed.
+    doc.SpinColorLayers[2]->fill(false);
+    doc.SpinAreaLayer->fillRect(QRect(90, 40, 7, 40), false);
+    history.absorb(doc, History::RedoAfterAbsorb::OnTop);
+    const PictureState tidied(doc);
+    // The same stroke drawn again on the tidied picture.
+    const MaskBitmap tidiedArea = *doc.SpinAreaLayer;
+    strokeSpinArea(doc, {100, 50}, {120, 60});
+    const PictureState byHand(doc);
+    ASSERT_FALSE(byHand == tidied);
+    *doc.SpinAreaLayer = tidiedArea;
+
+    history.redo(doc);
+    EXPECT_EQ(PictureState(doc), byHand);
+    history.undo(doc);
+    EXPECT_EQ(PictureState(doc), tidied);
+}

@@ -286,7 +286,6 @@ TEST_F(Importing, MakesAnOrdinaryPictureWithoutAFile)
     EXPECT_FALSE(doc.hasFile());
     EXPECT_TRUE(doc.FileName.isEmpty());
     EXPECT_EQ(doc.ImportedFrom, path);
-    EXPECT_TRUE(doc.PictureChanged);
     EXPECT_EQ(feedback.last, QStringLiteral("Rotavue (sunset.jpg, not saved)"));
     EXPECT_EQ(doc.SpinColorCount, 16);
     EXPECT_FALSE(doc.HasSpinInfo);

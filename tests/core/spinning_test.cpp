@@ -206,7 +206,7 @@ TEST_F(Spinning, SpinColorsChangeTheLayersAtTheTopEnd)
     }
 }
 
-TEST_F(Spinning, SpinColorsThatChangeWhatASaveWritesAreAnUnsavedChange)
+TEST_F(Spinning, SetSpinColorsTellsWhetherTheCountOrAnySlotChanged)
 {
     struct Case {
         const char* what;
@@ -217,7 +217,7 @@ TEST_F(Spinning, SpinColorsThatChangeWhatASaveWritesAreAnUnsavedChange)
     const Case cases[] = {
         {"the same count and colours", 16, -1, false},
         {"another colour", 16, 15, true},
-        {"another colour in a slot beyond the count", 16, 20, false},
+        {"another colour in a slot beyond the count", 16, 20, true},
         {"fewer colours", 8, -1, true},
         {"more colours", 20, -1, true},
         {"a count out of range", 33, 0, false},
@@ -225,12 +225,10 @@ TEST_F(Spinning, SpinColorsThatChangeWhatASaveWritesAreAnUnsavedChange)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         load(16);
-        ASSERT_FALSE(doc.PictureChanged);
         std::uint8_t count = 0;
         SpinColorSet colors{};
         GetSpinColors(doc, count, colors);
         if (c.slot >= 0) colors[c.slot] ^= 0x010101;
-        SetSpinColors(doc, std::uint8_t(c.count), colors);
-        EXPECT_EQ(doc.PictureChanged, c.changed);
+        EXPECT_EQ(SetSpinColors(doc, std::uint8_t(c.count), colors), c.changed);
     }
 }

@@ -1,5 +1,6 @@
 // The picture tools driven as the pointer handling drives them, on a bare document: the tool that
 // ToolCode chooses gets the event, and what a stroke leaves behind is settled at its end.
+#include "session/edit_session.h"
 #include "support/document_fixture.h"
 #include "support/tool_context.h"
 #include "tools/tool_frame.h"
@@ -13,36 +14,16 @@ using rv::test::BareToolContext;
 
 namespace {
 
-// A document and the tools, driven as the window's pointer handling drives them: the pointer and
-// the button flags go into the document, the event to the tools.
+// A document and the tools in a session, driven as the window's pointer handling drives them.
 struct Strokes {
-    explicit Strokes(Document d) : doc(std::move(d)) {}
-    void press(QPoint at, bool left = true)
-    {
-        point(at);
-        const bool running = doc.LeftButtonDown || doc.RightButtonDown;
-        (left ? doc.LeftButtonDown : doc.RightButtonDown) = true;
-        tools.press(ctx, false, running);
-    }
-    void move(QPoint at)
-    {
-        point(at);
-        tools.move(ctx, false);
-    }
-    void release(QPoint at)
-    {
-        point(at);
-        tools.release(ctx, false);
-        doc.LeftButtonDown = doc.RightButtonDown = false;
-    }
-    void point(QPoint at)
-    {
-        doc.PointerX = at.x();
-        doc.PointerY = at.y();
-    }
-    Document doc;
+    explicit Strokes(Document d) : session(std::move(d)) { session.attach(ctx); }
+    void press(QPoint at, bool left = true) { session.press(at, left ? Qt::LeftButton : Qt::RightButton, false); }
+    void move(QPoint at) { session.move(at, false); }
+    void release(QPoint at) { session.release(at, false); }
+    EditSession session;
+    Document& doc = session.document();
     BareToolContext ctx{doc};
-    ToolFrame tools;
+    ToolFrame& tools = session.tools();
 };
 
 // Every layer of the document and the view, to compare before and after.

@@ -2,6 +2,7 @@
 #include "tools/rubber_band.h"
 
 #include <QLabel>
+#include <functional>
 
 using namespace rv;
 using namespace rv::test;
@@ -369,5 +370,77 @@ TEST_F(Pointer, APositionBetweenDevicePixelsMapsToThePixelItIsOn)
             QApplication::sendEvent(picture(), &e);
         }
         EXPECT_EQ(doc().SpinAreaLayer->countWhite(), x < 0 ? 0 : 1) << x;
+    }
+}
+
+TEST_F(Pointer, AStrokeEndsWhateverTakesThePointerAway)
+{
+    const QString mine = plainPicture();
+    const QString other = plainPicture(QStringLiteral("other.bmp"));
+    const auto keys = [this](QKeyCombination combination) {
+        QTest::keyClick(form1.get(), combination.key(), combination.keyboardModifiers());
+    };
+    QWidget elsewhere;
+    struct Case {
+        const char* what;
+        std::function<void()> interrupt;
+        bool asked;    // the "Confirm" question came, knowing of the stroke
+        bool replaced; // another picture is the document now
+    };
+    const Case cases[] = {
+        {"Ctrl+Q", [&] { keys(Qt::ControlModifier | Qt::Key_Q); }, true, false},
+        {"Ctrl+O",
+         [&] {
+             dialogs->openAnswers = {other};
+             dialogs->confirmAnswers = {QMessageBox::No};
+             keys(Qt::ControlModifier | Qt::Key_O);
+         },
+         true, true},
+        {"another window takes the focus",
+         [&] {
+             elsewhere.show();
+             elsewhere.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+         },
+         false, false},
+        {"a move that holds no button",
+         [&] {
+             QMouseEvent e(QEvent::MouseMove, QPointF(70, 40), picture()->mapToGlobal(QPointF(70, 40)), Qt::NoButton,
+                           Qt::NoButton, Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+             QApplication::sendEvent(picture(), &e);
+         },
+         false, false},
+    };
+    useTool(4, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form1->LoadPicture(mine);
+        elsewhere.hide();
+        form1->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
+        dialogs->shown.clear();
+
+        press(QPoint(20, 20));
+        drag(QPoint(60, 40));
+        c.interrupt();
+        EXPECT_FALSE(doc().LeftButtonDown);
+        EXPECT_EQ(!dialogs->shown.empty() && dialogs->shown.front().title == QStringLiteral("Confirm"), c.asked);
+        EXPECT_TRUE(form1->isVisible());
+        EXPECT_EQ(doc().FileName, c.replaced ? other : mine);
+        if (c.replaced) {
+            EXPECT_FALSE(form1->undoHistory().canUndo());
+        } else {
+            // The stroke is one step, up to where it was taken away, and unsaved.
+            ASSERT_TRUE(form1->undoHistory().canUndo());
+            EXPECT_EQ(form1->undoHistory().undoName(), QStringLiteral("Free hand"));
+            EXPECT_TRUE(doc().SpinAreaLayer->isWhite(60, 40));
+            EXPECT_TRUE(form1->editSession().dirty());
+        }
+        // The button let go later draws nothing more, into whichever picture is there.
+        const MaskBitmap area = *doc().SpinAreaLayer;
+        drag(QPoint(100, 80));
+        release(QPoint(100, 80));
+        EXPECT_TRUE(*doc().SpinAreaLayer == area);
+        EXPECT_TRUE(form1->viewRaster() == composed());
     }
 }

@@ -218,6 +218,30 @@ TEST_F(Undo, PaletteEditCountChangeIsUndoneWithItsLayers)
     EXPECT_EQ(doc().EndIndex, 7);
 }
 
+TEST_F(Undo, APaletteEditOfSlotsBeyondTheCountIsAStepOfItsOwn)
+{
+    useTool(1); // Flood
+    click(QPoint(30, 30));
+    expectMenu(QStringLiteral("&Undo Flood"), QStringLiteral("&Redo"));
+    form1->Save1->trigger();
+    form1->Timer2Timer();
+    ASSERT_FALSE(doc().PictureChanged);
+    const PictureState flooded(doc());
+
+    // Palette Edit's OK with a colour changed only beyond the count: it comes back with a larger count.
+    std::uint8_t count = 0;
+    std::array<ColorValue, 32> colors{};
+    form1->GetSpinColors(count, colors);
+    colors[count + 3] ^= 0x404040;
+    form1->SetSpinColors(count, colors);
+    EXPECT_TRUE(doc().PictureChanged);
+    expectMenu(QStringLiteral("&Undo Palette Edit"), QStringLiteral("&Redo"));
+    form1->Undo1->trigger();
+    expectShows(flooded);
+    EXPECT_FALSE(doc().PictureChanged);
+    expectMenu(QStringLiteral("&Undo Flood"), QStringLiteral("&Redo Palette Edit"));
+}
+
 TEST_F(Undo, EditMenuSitsBetweenFileAndAboutAndIsLockedWhileSpinning)
 {
     QStringList titles;
