@@ -45,13 +45,10 @@ QString newJournalId()
         .arg(counter++);
 }
 
-// Makes path a folder only its owner may enter; errno when it cannot.
+// Makes path a folder only its owner may enter, unless it is there already; errno when it cannot.
 bool makePrivateFolder(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    if (::mkdir(name.constData(), 0700) == 0) return true;
-    if (errno != EEXIST) return false;
-    return ::chmod(name.constData(), 0700) == 0 || errno == EPERM;
+    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST;
 }
 
 bool writeAll(int fd, const char* data, std::size_t size)

@@ -1,5 +1,6 @@
 #include "ui/dialogs.h"
 
+#include "ui/recover_dialog.h"
 #include "windows/rotavue_import.h"
 
 #include <QDialogButtonBox>
@@ -186,6 +187,15 @@ bool Dialogs::importOptions(QWidget* parent, const ImportSource& source, int spi
     if (dialog.exec() != QDialog::Accepted) return false;
     options = dialog.options();
     return true;
+}
+
+QString Dialogs::recoverWork(QWidget* parent, const QString& root)
+{
+    std::vector<JournalInfo> found = listRecoverable(root);
+    if (found.empty()) return {};
+    RecoverDialog dialog(parent, root, std::move(found));
+    dialog.exec();
+    return dialog.chosen();
 }
 
 }  // namespace rv::ui

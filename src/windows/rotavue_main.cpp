@@ -57,6 +57,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<
     Timer2 = new QTimer(this);
     Timer2->setInterval(1);
     wireHandlers();
+    history.setObserver(&journal);
+    journal.onFailure([this](const QString& reason) {
+        StatusPanel2->setText(QStringLiteral("Unsaved work is not being backed up: %1.").arg(reason));
+    });
     qApp->installEventFilter(this);
 
     // Centred, its title bar kept on the screen even where the window is taller than the screen.
@@ -387,6 +391,8 @@ void TForm1::closeEvent(QCloseEvent* event)
         return;
     }
     storeWindowGeometry(saveGeometry());
+    // Nothing is left unsaved, or the user said to drop it.
+    journal.discard();
     FormClose();
     event->accept();
 }
@@ -433,7 +439,7 @@ void TForm1::reportReadFailure(const FileFailure& failure, const QString& oldCap
         dialogs->error(this, failure.text());
 }
 
-void TForm1::showNewPicture(bool textWasPending)
+void TForm1::showNewPicture(bool textWasPending, bool newHistory)
 {
     // A pending text ends with the picture it was meant for.
     if (textWasPending) {
@@ -453,7 +459,7 @@ void TForm1::showNewPicture(bool textWasPending)
     RebuildColorLayers(kAllLayers);
     RedrawWholeView();
     DrawPalettes();
-    history.reset(doc, !doc.PictureChanged);
+    if (newHistory) history.reset(doc, !doc.PictureChanged, {doc.FileName, doc.ImportedFrom});
     updateEditMenu();
 }
 

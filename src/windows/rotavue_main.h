@@ -8,6 +8,7 @@
 #include "document/feedback.h"
 #include "document/history.h"
 #include "document/view.h"
+#include "recovery/journal.h"
 #include "tools/tool_frame.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -46,6 +47,9 @@ public:
 
     // Start-up: the defaults, then the picture named by the first command-line argument, if any.
     void FormCreate(const QString& firstArgument);
+    // Start-up of the program: from now on every document is journalled in root; the unsaved work
+    // of earlier runs there is offered, then firstArgument opens (asking first, after a recovery).
+    void StartJournal(const QString& firstArgument, const QString& root);
 
     rv::Document& document() { return doc; }
     const rv::Document& document() const { return doc; }
@@ -291,7 +295,7 @@ private:
     // and leaves the document as it was.
     void ImportPicture(const QString& path);
     // The window's side of a new picture in the document (loaded or imported).
-    void showNewPicture(bool textWasPending);
+    void showNewPicture(bool textWasPending, bool newHistory = true);
     // A picture that could not be read: the caption back to oldCaption, the box for the failure
     // ("Rotavue" for the platform's errors, "Error" for a refused file).
     void reportReadFailure(const rv::FileFailure& failure, const QString& oldCaption);
@@ -318,6 +322,10 @@ private:
     // Undo or redo, and the window as the picture data it restored leaves it.
     void stepThroughHistory(bool (rv::History::*can)() const, bool (rv::History::*step)(rv::PictureData&));
     rv::History history;
+    // Every event of the history on disk as it happens, for the next start after a crash.
+    rv::Journal journal;
+    // The work of journal id in root becomes the document, with its history, unsaved.
+    void RecoverWork(const QString& root, const QString& id);
     std::uint32_t strokeToolCode = 0;
 
     rv::Document doc;

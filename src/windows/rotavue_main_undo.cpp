@@ -61,11 +61,11 @@ void TForm1::noteSaved()
     // What the save rearranged belongs to the state it wrote. In a stroke, the file holds a state
     // between two steps.
     if (doc.LeftButtonDown || doc.RightButtonDown) {
-        history.forgetSavedState();
+        history.forgetSavedState(doc.FileName);
         return;
     }
     history.absorb(doc);
-    history.markSaved();
+    history.markSaved(doc.FileName);
 }
 
 void TForm1::Undo1Click()
