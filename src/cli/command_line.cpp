@@ -17,6 +17,8 @@ constexpr Subcommand kSubcommands[] = {
     {"export", "Write one cycle of the spinning colors as an animated GIF.", exportCommand},
     {"frames", "Write one cycle of the spinning colors as numbered PNG pictures.", framesCommand},
     {"import", "Make a 320x200 bitmap of any picture, with room in its palette for the spin colors.", importCommand},
+    {"recover", "List the unsaved work of editor windows that ended without saving it, or write one as a bitmap.",
+     recoverCommand},
 };
 
 const Subcommand* findSubcommand(const QString& name)

@@ -1,5 +1,9 @@
+#include "document/history.h"
+#include "document/loading.h"
+#include "document/saving.h"
 #include "export_fixture.h"
 #include "exporting/animation_gif.h"
+#include "recovery/journal.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -18,9 +22,10 @@ bool corner(int x, int y)
 // platform that does not exist, so that creating a GUI application would abort.
 class CommandLine : public TempFilesTest {
 protected:
-    ProcessRun rotavue(const QStringList& args)
+    ProcessRun rotavue(const QStringList& args, const QString& dataHome = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!dataHome.isEmpty()) env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
@@ -177,3 +182,53 @@ TEST_F(CommandLine, HelpListsEveryCommandAndVersionNamesTheRelease)
 }
 
 } // namespace
+
+TEST_F(CommandLine, RecoverListsTheUnsavedWorkAndWritesItAsSaveWould)
+{
+    // A window's journal, left behind as by a crash: a loaded picture and one step.
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString expected = dir.filePath(QStringLiteral("expected.bmp"));
+    {
+        Document doc;
+        Feedback quiet;
+        LoadPicture(doc, spinFile(), quiet);
+        History history;
+        Journal journal;
+        history.setObserver(&journal);
+        journal.enable(data + QStringLiteral("/rotavue/recovery"));
+        history.reset(doc, true, {doc.FileName, QString()});
+        doc.SpinAreaLayer->fill(true);
+        history.record(doc, QStringLiteral("Fill"));
+        history.setObserver(nullptr);
+        SavePicture(doc, expected, quiet);
+    }
+    const ProcessRun list = rotavue({QStringLiteral("recover"), QStringLiteral("--list")}, data);
+    EXPECT_EQ(list.exitCode, 0) << list.err.toStdString();
+    const QList<QByteArray> fields = list.out.trimmed().split(' ');
+    ASSERT_GE(fields.size(), 4) << list.out.toStdString();
+    const QString id = QString::fromUtf8(fields[0]);
+    EXPECT_TRUE(list.out.contains("  spin.bmp  ")) << list.out.toStdString();
+    EXPECT_TRUE(list.out.endsWith("  1 steps\n")) << list.out.toStdString();
+
+    const ProcessRun json =
+        rotavue({QStringLiteral("recover"), QStringLiteral("--list"), QStringLiteral("--json")}, data);
+    const QJsonObject o = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(o[QStringLiteral("id")], id);
+    EXPECT_EQ(o[QStringLiteral("name")], QStringLiteral("spin.bmp"));
+    EXPECT_EQ(o[QStringLiteral("steps")], 1);
+    EXPECT_EQ(o[QStringLiteral("damaged")], false);
+
+    const QString out = dir.filePath(QStringLiteral("out.bmp"));
+    const ProcessRun write = rotavue({QStringLiteral("recover"), id, QStringLiteral("-o"), out}, data);
+    EXPECT_EQ(write.exitCode, 0) << write.err.toStdString();
+    EXPECT_EQ(readFile(out), readFile(expected));
+    // The work is still there to recover in the editor.
+    EXPECT_TRUE(rotavue({QStringLiteral("recover"), QStringLiteral("--list")}, data).out.startsWith(id.toUtf8()));
+
+    const ProcessRun unknown =
+        rotavue({QStringLiteral("recover"), QStringLiteral("nothing"), QStringLiteral("-o"), out}, data);
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.startsWith("rotavue: nothing: ")) << unknown.err.toStdString();
+    EXPECT_EQ(rotavue({QStringLiteral("recover")}, data).exitCode, 2);
+    EXPECT_EQ(rotavue({QStringLiteral("recover"), id}, data).exitCode, 2);
+}
