@@ -121,7 +121,10 @@ std::optional<RecoveredWork> readJournal(const char* data, std::size_t size, std
         const std::uint32_t length = readU32(data + at);
         if (length > journal::kMaxPayload || size - at - journal::kFrameBytes < length) break;
         const char* typed = data + at + 4;
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+        // (A fuzzer that had to match every checksum would never get past it to the records.)
         if (journal::crc32(typed, std::size_t(length) + 1) != readU32(typed + 1 + length)) break;
+#endif
         const auto type = RecordType(std::uint8_t(*typed));
         const char* payload = typed + 1;
         if (!work) {
