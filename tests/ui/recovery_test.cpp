@@ -1,8 +1,10 @@
 #include "recovery/recovery.h"
 #include "support/picture_fixture.h"
 #include "support/unwritable.h"
+#include "ui/recover_dialog.h"
 
 #include <QFile>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -206,4 +208,66 @@ TEST_F(Journalled, UnwritableRecoveryFolderIsSaidOnceAndTheEditorSaves)
         EXPECT_FALSE(doc().PictureChanged);
         EXPECT_EQ(saved.size(), 1078 + 320 * 400);
     }
+}
+
+TEST_F(Journalled, RecoverDialogOffersDiscardsAfterTheQuestionAndRecovers)
+{
+    // Two windows' work left behind, and a journal that cannot be read.
+    QStringList ids;
+    for (const QString& name : {QStringLiteral("first.bmp"), QStringLiteral("second.bmp")}) {
+        const QStringList before = QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        startJournalled(plainPicture(name));
+        edit(0);
+        for (const QString& id : QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (!before.contains(id)) ids << id;
+        // Gone without closing, as in a crash.
+        about.reset();
+        form3.reset();
+        form2.reset();
+        form1.reset();
+    }
+    ASSERT_EQ(ids.size(), 2);
+    QDir().mkpath(root() + QStringLiteral("/broken"));
+    writeFile(root() + QStringLiteral("/broken/journal"), QByteArray("not a journal"));
+
+    ui::RecoverDialog dialog(nullptr, root(), listRecoverable(root()));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Recover unsaved work"));
+    EXPECT_EQ(dialog.recoverButton()->text(), QStringLiteral("&Recover"));
+    EXPECT_EQ(dialog.discardButton()->text(), QStringLiteral("&Discard"));
+    EXPECT_EQ(dialog.laterButton()->text(), QStringLiteral("&Later"));
+    ASSERT_EQ(dialog.list()->count(), 3);
+    QStringList texts;
+    for (int row = 0; row < 3; ++row)
+        texts << dialog.list()->item(row)->text();
+    EXPECT_EQ(texts.filter(QStringLiteral("first.bmp\nLast change ")).size(), 1) << texts.join('|').toStdString();
+    EXPECT_EQ(texts.filter(QStringLiteral("second.bmp\n")).size(), 1);
+    EXPECT_EQ(texts.filter(QStringLiteral("damaged\n")).size(), 1);
+    EXPECT_TRUE(texts.filter(QStringLiteral("first.bmp")).first().endsWith(QStringLiteral("1 step")));
+
+    // The damaged one can only be discarded.
+    const int damaged = texts.indexOf(texts.filter(QStringLiteral("damaged")).first());
+    dialog.list()->setCurrentRow(damaged);
+    EXPECT_FALSE(dialog.recoverButton()->isEnabled());
+    QStringList questions;
+    bool answer = false;
+    dialog.confirmDiscard = [&](QWidget*, const QString& text) {
+        questions << text;
+        return answer;
+    };
+    QTest::mouseClick(dialog.discardButton(), Qt::LeftButton);
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(root() + QStringLiteral("/broken")));
+    answer = true;
+    QTest::mouseClick(dialog.discardButton(), Qt::LeftButton);
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/broken")));
+    ASSERT_EQ(dialog.list()->count(), 2);
+
+    const int row = dialog.list()->item(0)->text().startsWith(QStringLiteral("second.bmp")) ? 0 : 1;
+    EXPECT_FALSE(dialog.list()->item(row)->icon().isNull());
+    dialog.list()->setCurrentRow(row);
+    QTest::mouseClick(dialog.recoverButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.chosen(), ids[1]);
+    // Nothing else went: the first stays for the next start.
+    EXPECT_EQ(listRecoverable(root()).size(), 2u);
 }
