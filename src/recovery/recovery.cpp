@@ -2,6 +2,7 @@
 
 #include "document/blank_document.h"
 #include "document/loading.h"
+#include "document/view.h"
 #include "recovery/journal_format.h"
 
 #include <QDir>
@@ -180,10 +181,11 @@ QString JournalInfo::title() const
 
 namespace {
 
+// The picture as the window shows it on the setup page, the spin area marked.
 QImage thumbnailOf(const Document& doc)
 {
     LayerBitmap picture;
-    RenderInputImage(doc, picture);
+    RedrawView(doc, picture, ViewOptions{}, 0, 0, kPictureWidth, kPictureHeight);
     return picture.image().scaled(kPictureWidth / 2, kPictureHeight / 2, Qt::IgnoreAspectRatio,
                                   Qt::SmoothTransformation);
 }

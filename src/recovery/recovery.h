@@ -58,7 +58,7 @@ struct JournalInfo {
     QString fileName, importedFrom;
     QDateTime lastChange;
     int steps = 0;
-    QImage thumbnail; // the picture now, at half size
+    QImage thumbnail; // the picture now as the window shows it, at half size
     // "name.bmp", or "imported from photo.jpg, not saved", or "damaged".
     QString title() const;
 };
