@@ -271,3 +271,30 @@ TEST_F(Journalled, RecoverDialogOffersDiscardsAfterTheQuestionAndRecovers)
     // Nothing else went: the first stays for the next start.
     EXPECT_EQ(listRecoverable(root()).size(), 2u);
 }
+
+TEST_F(Journalled, FileNamedAtStartOpensAfterTheRecoveryAndItsQuestion)
+{
+    startJournalled(plainPicture(QStringLiteral("first.bmp")));
+    edit(0);
+    // Gone without closing, as in a crash.
+    about.reset();
+    form3.reset();
+    form2.reset();
+    form1.reset();
+    const std::vector<JournalInfo> offered = listRecoverable(root());
+    ASSERT_EQ(offered.size(), 1u);
+
+    const QString named = plainPicture(QStringLiteral("named.bmp"));
+    start(QString());
+    dialogs->recoverAnswers.push_back(offered[0].id);
+    dialogs->confirmAnswers.push_back(QMessageBox::No);
+    form1->StartJournal(named, root());
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("Picture has changed. Do you want to save it now?"));
+    EXPECT_EQ(doc().FileName, named);
+    EXPECT_FALSE(doc().PictureChanged);
+    // The answer dropped the recovered work; the named picture has a journal of its own.
+    const QStringList journals = QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(journals.size(), 1);
+    EXPECT_NE(journals[0], offered[0].id);
+}
