@@ -253,8 +253,7 @@ void Journal::append(const QByteArray& record)
     if (!writeAll(fd_, record.constData(), std::size_t(record.size()))) {
         const int error = errno;
         // A torn record is dropped when read; cut it off all the same, so that nothing follows it.
-        if (::ftruncate(fd_, size_) != 0) {
-        }
+        [[maybe_unused]] const int cut = ::ftruncate(fd_, size_);
         return fail(systemReason(error));
     }
     size_ += record.size();
