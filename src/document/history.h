@@ -61,6 +61,7 @@ constexpr std::size_t kDefaultHistoryBudget = std::size_t(64) << 20;
 GridRect partBounds(int part);
 // Puts the after side of patches and the scalars into pic: a part not present after is dropped.
 void applyAfter(PictureData& pic, const std::vector<PartPatch>& patches, const PictureScalars& after);
+// The fields of pic that a step keeps whole.
 PictureScalars scalarsOf(const PictureData& pic);
 
 // Where the picture of a history came from: its file, or the file it was imported from.
