@@ -6,21 +6,15 @@
 #include "document/loading.h"
 #include "document/spin_bitmap.h"
 
-#include <QCoreApplication>
+#include "fuzz_support.h"
+
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 rv::Feedback quiet;
 
-void require(bool holds, const char* what)
-{
-    if (holds) return;
-    std::fprintf(stderr, "document invariant broken: %s\n", what);
-    std::abort();
-}
+using rv::fuzz::require;
 
 // What every loaded document satisfies, whatever the file held.
 // emptyMasks and emptyLayers: the rasters a document holds before any load.
@@ -65,13 +59,7 @@ void checkDocument(const rv::Document& doc, int fileSpinColors, int emptyMasks, 
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    static QCoreApplication app(*argc, *argv);
-    // Qt's reader warns about the broken files it meets; millions of lines would only slow the run.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    return 0;
-}
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return rv::fuzz::startQuietApplication(argc, argv); }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

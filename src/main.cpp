@@ -1,6 +1,7 @@
 // Program start: a command line without a window, or the title, the main window (it makes its
 // dialogs when they are first needed), and the event loop.
 #include "cli/command_line.h"
+#include "recovery/recovery.h"
 #include "ui/deferred_icons.h"
 #include "ui/first_paint.h"
 #include "ui/glyphs.h"
@@ -26,7 +27,8 @@ int main(int argc, char* argv[])
 
     TForm1 form1;
     const QStringList args = QApplication::arguments();
-    form1.FormCreate(args.size() > 1 ? args.at(1) : QString());
+    form1.FormCreate(QString());
+    form1.StartJournal(args.size() > 1 ? args.at(1) : QString(), rv::recoveryFolder());
     rv::ui::exitAfterFirstPaintIfAsked(form1.document().loaded() ? static_cast<QWidget*>(form1.ShowImage) : &form1);
     form1.show();
     return app.exec();

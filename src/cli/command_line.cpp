@@ -23,6 +23,8 @@ constexpr Subcommand kSubcommands[] = {
     {"export", "Write the spinning colors as an animated GIF, an ILBM or the cycling player's JSON.", exportCommand},
     {"frames", "Write one cycle of the spinning colors as numbered PNG pictures.", framesCommand},
     {"import", "Turn any picture into a 320x400 spin bitmap of the 320x200 picture.", importCommand},
+    {"recover", "List the unsaved work of editor windows that ended without saving it, or write one as a bitmap.",
+     recoverCommand},
 };
 
 const Subcommand* findSubcommand(const QString& name)

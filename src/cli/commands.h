@@ -11,5 +11,7 @@ int infoCommand(const QStringList& args);
 int exportCommand(const QStringList& args);
 // rotavue frames FILE -o DIR [--scale 1..4]
 int framesCommand(const QStringList& args);
+// rotavue recover --list [--json] | rotavue recover ID -o OUT.bmp
+int recoverCommand(const QStringList& args);
 
 } // namespace rv::cli

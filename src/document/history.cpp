@@ -119,11 +119,6 @@ void paste(std::uint8_t* grid, int rowBytes, const GridRect& r, const std::uint8
         std::memcpy(grid + std::size_t(r.top + y) * rowBytes + r.left, from + std::size_t(y) * r.width, r.width);
 }
 
-PictureScalars scalarsOf(const PictureData& pic)
-{
-    return {pic.SpinColorCount, pic.FileHeader, pic.HasSpinInfo};
-}
-
 void applyScalars(PictureData& pic, const PictureScalars& s)
 {
     pic.SpinColorCount = s.SpinColorCount;
@@ -133,6 +128,16 @@ void applyScalars(PictureData& pic, const PictureScalars& s)
 
 } // namespace
 
+PictureScalars scalarsOf(const PictureData& pic)
+{
+    return {pic.SpinColorCount, pic.FileHeader, pic.HasSpinInfo};
+}
+
+GridRect partBounds(int part)
+{
+    return fullRect(part);
+}
+
 std::size_t HistoryStep::bytes() const
 {
     std::size_t n = sizeof(HistoryStep) + std::size_t(name.size()) * sizeof(QChar);
@@ -141,7 +146,7 @@ std::size_t HistoryStep::bytes() const
     return n;
 }
 
-void History::reset(const PictureData& pic, bool clean)
+void History::reset(const PictureData& pic, bool clean, const HistoryOrigin& origin)
 {
     for (int part = 0; part < kPictureParts; ++part) {
         const std::uint8_t* bytes = partBytes(pic, part);
@@ -157,6 +162,19 @@ void History::reset(const PictureData& pic, bool clean)
     bytes_ = 0;
     resetId_ = baseId_ = nextId_++;
     savedId_ = clean ? baseId_ : -1;
+    if (observer_) observer_->historyReset(*this, pic, clean, origin);
+}
+
+void History::markSaved(const QString& fileName)
+{
+    savedId_ = currentId();
+    if (observer_) observer_->stateSaved(*this, fileName, true);
+}
+
+void History::forgetSavedState(const QString& fileName)
+{
+    savedId_ = -1;
+    if (observer_) observer_->stateSaved(*this, fileName, false);
 }
 
 namespace {
@@ -190,7 +208,7 @@ bool takeChange(std::vector<std::uint8_t>& grid, const PictureData& pic, int par
 
 } // namespace
 
-bool History::record(const PictureData& pic, const QString& name)
+bool History::record(const PictureData& pic, const QString& name, bool keepEmpty)
 {
     HistoryStep step;
     step.name = name;
@@ -199,7 +217,7 @@ bool History::record(const PictureData& pic, const QString& name)
         if (takeChange(grids_[part], pic, part, patch)) step.patches.push_back(std::move(patch));
     }
     const PictureScalars now = scalarsOf(pic);
-    if (step.patches.empty() && now == scalars_) return false;
+    if (step.patches.empty() && now == scalars_ && !keepEmpty) return false;
     step.before = scalars_;
     step.after = scalars_ = now;
     step.id = nextId_++;
@@ -210,6 +228,7 @@ bool History::record(const PictureData& pic, const QString& name)
     undo_.push_back(std::move(step));
     while (bytes_ > budget_ && undo_.size() > 1)
         dropOldest();
+    if (observer_) observer_->stepRecorded(*this, undo_.back());
     return true;
 }
 
@@ -302,21 +321,63 @@ void History::absorb(const PictureData& pic, RedoAfterAbsorb redo)
     // step undone.
     for (auto* step : {undo_.empty() ? nullptr : &undo_.back(), redo_.empty() ? nullptr : &redo_.back()})
         if (step) bytes_ -= step->bytes();
+    std::vector<PartPatch> changes;
     for (int part = 0; part < kPictureParts; ++part) {
         PartPatch change;
         if (!takeChange(grids_[part], pic, part, change)) continue;
         if (!undo_.empty()) mergeChange(undo_.back(), change, grids_[part], true);
-        if (redo_.empty()) continue;
-        if (redo == RedoAfterAbsorb::OnTop)
-            redoOnTopOf(redo_.back(), change, grids_[part]);
-        else
-            mergeChange(redo_.back(), change, grids_[part], false);
+        if (!redo_.empty()) {
+            if (redo == RedoAfterAbsorb::OnTop)
+                redoOnTopOf(redo_.back(), change, grids_[part]);
+            else
+                mergeChange(redo_.back(), change, grids_[part], false);
+        }
+        if (observer_) changes.push_back(std::move(change));
     }
+    const PictureScalars before = scalars_;
     scalars_ = scalarsOf(pic);
     if (!undo_.empty()) undo_.back().after = scalars_;
     if (!redo_.empty()) redo_.back().before = scalars_;
     for (auto* step : {undo_.empty() ? nullptr : &undo_.back(), redo_.empty() ? nullptr : &redo_.back()})
         if (step) bytes_ += step->bytes();
+    if (observer_ && (!changes.empty() || !(before == scalars_)))
+        observer_->changeAbsorbed(*this, changes, scalars_, redo == RedoAfterAbsorb::OnTop);
+}
+
+void applyAfter(PictureData& pic, const std::vector<PartPatch>& patches, const PictureScalars& after)
+{
+    for (const PartPatch& p : patches) {
+        if (!p.presentAfter) {
+            dropPart(pic, p.part);
+            continue;
+        }
+        paste(writablePart(pic, p.part), shapeOf(p.part).rowBytes, p.rect, p.after.data());
+    }
+    applyScalars(pic, after);
+}
+
+void History::baseState(PictureData& pic) const
+{
+    std::vector<std::uint8_t> grid;
+    for (int part = 0; part < kPictureParts; ++part) {
+        grid = grids_[part];
+        bool present = !grid.empty();
+        const Shape s = shapeOf(part);
+        for (auto step = undo_.rbegin(); step != undo_.rend(); ++step)
+            for (const PartPatch& p : step->patches) {
+                if (p.part != part) continue;
+                present = p.presentBefore;
+                if (!present) continue;
+                grid.resize(std::size_t(s.rows) * s.rowBytes);
+                paste(grid.data(), s.rowBytes, p.rect, p.before.data());
+            }
+        if (!present) {
+            dropPart(pic, part);
+            continue;
+        }
+        std::memcpy(writablePart(pic, part), grid.data(), grid.size());
+    }
+    applyScalars(pic, undo_.empty() ? scalars_ : undo_.front().before);
 }
 
 namespace {
@@ -348,6 +409,7 @@ bool History::undo(PictureData& pic)
         applyPatch(grids_[p->part], pic, *p, false);
     applyScalars(pic, scalars_ = step.before);
     redo_.push_back(std::move(step));
+    if (observer_) observer_->stepUndone(*this);
     return true;
 }
 
@@ -360,6 +422,7 @@ bool History::redo(PictureData& pic)
         applyPatch(grids_[p.part], pic, p, true);
     applyScalars(pic, scalars_ = step.after);
     undo_.push_back(std::move(step));
+    if (observer_) observer_->stepRedone(*this);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -56,16 +57,52 @@ struct HistoryStep {
 
 constexpr std::size_t kDefaultHistoryBudget = std::size_t(64) << 20;
 
+// The whole of a part: every row, every byte of a row.
+GridRect partBounds(int part);
+// Puts the after side of patches and the scalars into pic: a part not present after is dropped.
+void applyAfter(PictureData& pic, const std::vector<PartPatch>& patches, const PictureScalars& after);
+// The fields of pic that a step keeps whole.
+PictureScalars scalarsOf(const PictureData& pic);
+
+// Where the picture of a history came from: its file, or the file it was imported from.
+struct HistoryOrigin {
+    QString fileName;
+    QString importedFrom;
+};
+
+class History;
+
+// Told of every change to a history as it happens, after the history has taken it.
+class HistoryObserver {
+public:
+    // A new history starting from base.
+    virtual void historyReset(const History& history, const PictureData& base, bool clean,
+                              const HistoryOrigin& origin) = 0;
+    virtual void stepRecorded(const History& history, const HistoryStep& step) = 0;
+    virtual void stepUndone(const History& history) = 0;
+    virtual void stepRedone(const History& history) = 0;
+    // changes: the parts as they are now, where they changed; now: the scalars as they are now;
+    // redoOnTop: the step that can be redone puts its own change on top of them (RedoAfterAbsorb::OnTop).
+    virtual void changeAbsorbed(const History& history, const std::vector<PartPatch>& changes,
+                                const PictureScalars& now, bool redoOnTop) = 0;
+    // The picture was written to fileName; atState: the history's current state is what it holds.
+    virtual void stateSaved(const History& history, const QString& fileName, bool atState) = 0;
+
+protected:
+    ~HistoryObserver() = default;
+};
+
 class History {
 public:
     explicit History(std::size_t budget = kDefaultHistoryBudget) : budget_(budget) {}
 
     // A new picture: no steps; pic is where the first step starts. clean tells whether pic is what
     // its file holds.
-    void reset(const PictureData& pic, bool clean);
+    void reset(const PictureData& pic, bool clean, const HistoryOrigin& origin = {});
     // What changed in pic since the last record becomes one step called name, and the steps that
-    // could be redone go. Returns false, and keeps them, when nothing changed.
-    bool record(const PictureData& pic, const QString& name);
+    // could be redone go. Returns false, and keeps them, when nothing changed (unless keepEmpty: then
+    // an unchanged picture is a step too, one that changes nothing).
+    bool record(const PictureData& pic, const QString& name, bool keepEmpty = false);
     // How the last step undone is redone after a change was absorbed: back to the state it gave
     // (Restores: undo and redo of every step come back to where they began), or its own change on
     // top of the changed state, as doing the step again would (OnTop: a save's rearranging, so that
@@ -84,10 +121,10 @@ public:
     bool undo(PictureData& pic);
     bool redo(PictureData& pic);
 
-    // The current state is what the file holds now.
-    void markSaved() { savedId_ = currentId(); }
+    // The current state is what the file holds now (fileName, when given, is where it went).
+    void markSaved(const QString& fileName = {});
     // The file holds a state that no undo or redo comes back to (one saved in the middle of a stroke).
-    void forgetSavedState() { savedId_ = -1; }
+    void forgetSavedState(const QString& fileName = {});
     // Whether the current state is the one last saved (or loaded, when clean).
     bool atSavedState() const { return savedId_ == currentId(); }
     // Whether undoing every step gives back the state of the last reset: no step has been dropped.
@@ -100,6 +137,18 @@ public:
     std::size_t bytes() const { return bytes_; }
     std::size_t undoCount() const { return undo_.size(); }
     std::size_t redoCount() const { return redo_.size(); }
+
+    // The steps as kept: the oldest first; the next to undo is undoSteps().back(), the next to redo
+    // redoSteps().back().
+    const std::deque<HistoryStep>& undoSteps() const { return undo_; }
+    const std::deque<HistoryStep>& redoSteps() const { return redo_; }
+    // Whether the state after step (before the oldest step kept, for none) is the one last saved.
+    bool savedAfter(const HistoryStep* step) const { return savedId_ == (step ? step->id : baseId_); }
+    // The state before the oldest step kept, every part and scalar of it, into pic.
+    void baseState(PictureData& pic) const;
+
+    // Told of every change from now on; null for none.
+    void setObserver(HistoryObserver* observer) { observer_ = observer; }
 
 private:
     int currentId() const { return undo_.empty() ? baseId_ : undo_.back().id; }
@@ -115,6 +164,7 @@ private:
     int baseId_ = 0; // the state before the oldest step kept
     int resetId_ = 0;
     int savedId_ = 0;
+    HistoryObserver* observer_ = nullptr;
 };
 
 } // namespace rv

@@ -47,7 +47,13 @@ EditSession::EditSession(Document picture, bool clean, std::size_t historyBudget
     : doc_(std::move(picture)), history_(historyBudget)
 {
     doc_.PictureChanged = !clean;
-    history_.reset(doc_, clean);
+    history_.reset(doc_, clean, {doc_.FileName, doc_.ImportedFrom});
+}
+
+void EditSession::observe(HistoryObserver* observer)
+{
+    observer_ = observer;
+    history_.setObserver(observer);
 }
 
 SessionUpdate EditSession::press(QPoint at, Qt::MouseButton button, bool shift)
@@ -163,7 +169,25 @@ void EditSession::newHistory(bool clean)
     // The layers fit the spin area before the history starts from them.
     RebuildColorLayers(doc_, kAllLayers);
     doc_.PictureChanged = !clean;
-    history_.reset(doc_, clean);
+    history_.reset(doc_, clean, {doc_.FileName, doc_.ImportedFrom});
+}
+
+SessionUpdate EditSession::recover(Document&& recovered, History&& recoveredHistory)
+{
+    endStroke();
+    doc_.picture() = std::move(recovered.picture());
+    doc_.SpinFrames = std::move(recovered.SpinFrames);
+    doc_.SpinFrameCount = 1;
+    doc_.SpinPhase = 0;
+    doc_.ZoomPercent = 100;
+    doc_.BeginIndex = 0;
+    doc_.EndIndex = doc_.SpinColorCount - 1;
+    doc_.FileName = recovered.FileName;
+    doc_.ImportedFrom = recovered.ImportedFrom;
+    doc_.PictureChanged = true;
+    history_ = std::move(recoveredHistory);
+    history_.setObserver(observer_);
+    return SessionUpdate::everything();
 }
 
 SessionUpdate EditSession::save(const QString& path, Feedback& feedback, Recoloring* moved)
@@ -173,12 +197,12 @@ SessionUpdate EditSession::save(const QString& path, Feedback& feedback, Recolor
     if (stroking()) {
         // The file holds a state between two steps, which no undo or redo comes back to; the
         // stroke goes on as unsaved work, and its step will be.
-        history_.forgetSavedState();
+        history_.forgetSavedState(doc_.FileName);
         changedBeforeStroke_ = true;
     } else {
         // What the save rearranged belongs to the state it wrote; a step redone later goes on top.
         history_.absorb(doc_, History::RedoAfterAbsorb::OnTop);
-        history_.markSaved();
+        history_.markSaved(doc_.FileName);
     }
     doc_.PictureChanged = false;
     return SessionUpdate::everything();

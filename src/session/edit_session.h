@@ -45,6 +45,8 @@ public:
     Document& document() { return doc_; }
     const Document& document() const { return doc_; }
     const History& history() const { return history_; }
+    // Told of every event of the history, whichever history the session holds (the crash journal).
+    void observe(HistoryObserver* observer);
     ToolFrame& tools() { return tools_; }
 
     // What the tools draw through: the view, its repaints and the few requests they make of the
@@ -84,6 +86,10 @@ public:
     // Writes the document to path (SavePicture); what the save rearranged belongs to the state it
     // wrote. Throws as SavePicture does, and then nothing changed.
     SessionUpdate save(const QString& path, Feedback& feedback, Recoloring* moved = nullptr);
+    // Work recovered after a crash becomes the document, with the whole history it had, and is
+    // unsaved; the view starts afresh (frame 0, zoom 100, Begin and End the whole ramp). The colour
+    // layers are not fitted yet: a tidy-up does that once the journal has taken the history over.
+    SessionUpdate recover(Document&& recovered, History&& recoveredHistory);
     // The document is gone (the window closes).
     void close();
 
@@ -102,6 +108,7 @@ private:
     History history_;
     ToolFrame tools_;
     ToolContext* context_ = nullptr;
+    HistoryObserver* observer_ = nullptr;
     std::uint32_t strokeTool_ = 0;     // the tool the stroke began with: its step's name
     bool changedBeforeStroke_ = false; // unsaved work as it stood at the stroke's first press
     bool releasing_ = false;           // the tools are ending the stroke

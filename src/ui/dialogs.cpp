@@ -1,5 +1,7 @@
 #include "ui/dialogs.h"
 
+#include "ui/recover_dialog.h"
+
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -31,7 +33,7 @@ QString chosenFile(QFileDialog& dialog)
     return dialog.selectedFiles().constFirst();
 }
 
-}  // namespace
+} // namespace
 
 OpenPictureDialog::OpenPictureDialog(QWidget* parent, const QString& current)
     : QFileDialog(parent, QStringLiteral("Open")), preview_(new QLabel), size_(new QLabel)
@@ -198,4 +200,13 @@ QString Dialogs::importFileName(QWidget* parent, const QString& current)
     return chosenFile(dialog);
 }
 
-}  // namespace rv::ui
+QString Dialogs::recoverWork(QWidget* parent, const QString& root)
+{
+    std::vector<JournalInfo> found = listRecoverable(root);
+    if (found.empty()) return {};
+    RecoverDialog dialog(parent, root, std::move(found));
+    dialog.exec();
+    return dialog.chosen();
+}
+
+} // namespace rv::ui

@@ -86,6 +86,9 @@ public:
     // The import dialog for source; true when the user accepts, options then hold the choice.
     // spinCount: the document's spin colours, which the picture may leave room for.
     virtual bool importOptions(QWidget* parent, const ImportSource& source, int spinCount, ImportOptions& options);
+    // "Recover unsaved work" for the journals in root that no running program owns, shown only when
+    // there are any: the one to recover, empty for none.
+    virtual QString recoverWork(QWidget* parent, const QString& root);
 };
 
 }  // namespace rv::ui

@@ -61,6 +61,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<
     wireHandlers();
     buildKeys();
     session.attach(toolWindow);
+    session.observe(&journal);
+    journal.onFailure([this](const QString& reason) {
+        StatusPanel2->setText(QStringLiteral("Unsaved work is not being backed up: %1.").arg(reason));
+    });
     qApp->installEventFilter(this);
 
     // Centred, its title bar kept on the screen even where the window is taller than the screen.
@@ -107,7 +111,10 @@ TAboutBox& TForm1::aboutDialog()
     return *aboutBox;
 }
 
-void TForm1::setDialogProvider(std::unique_ptr<ui::Dialogs> provider) { dialogs = std::move(provider); }
+void TForm1::setDialogProvider(std::unique_ptr<ui::Dialogs> provider)
+{
+    dialogs = std::move(provider);
+}
 
 void TForm1::buildMenus()
 {
@@ -154,12 +161,14 @@ void TForm1::buildToolPanel()
         setHint(b, hint);
         return b;
     };
-    OpenB = button(4, 5, ui::glyphs::open(), QStringLiteral("Open BMP|Open input BMP. Must be 320x200 or 320x400 pixels 256 colors Bitmap."));
+    OpenB = button(4, 5, ui::glyphs::open(),
+                   QStringLiteral("Open BMP|Open input BMP. Must be 320x200 or 320x400 pixels 256 colors Bitmap."));
     SaveB = button(32, 5, ui::glyphs::save(), QStringLiteral("Save BMP|Save this Rotavue."));
     ZinB = button(60, 5, ui::glyphs::zoomIn(), QStringLiteral("Zoom in|Zoom picture in"));
     ZoutB = button(88, 5, ui::glyphs::zoomOut(), QStringLiteral("Zoom out|Zoom picture out"));
-    PlayB = button(4, 32, ui::glyphs::play(),
-                   QStringLiteral("Start/Stop palette spinning|You can spin palette only in \"Coloring spin area\" mode."));
+    PlayB =
+        button(4, 32, ui::glyphs::play(),
+               QStringLiteral("Start/Stop palette spinning|You can spin palette only in \"Coloring spin area\" mode."));
     RefreshB = button(32, 32, ui::glyphs::refresh(), QStringLiteral("Refresh|Refresh picture."));
     ViewSpinB = button(60, 32, ui::glyphs::viewSpin(), QStringLiteral("View spin area|Toggle spin area visibility."));
     ViewBMPB = button(88, 32, ui::glyphs::viewPicture(), QStringLiteral("View BMP|Toggle BMP picture visibility."));
@@ -220,9 +229,10 @@ void TForm1::buildToolPanel()
     Label1->move(149, 8);
     Label1->adjustSize();
     auto* combo = new ui::OwnerDrawComboBox(TabSheet1);
-    combo->setOwnerDraw(&TForm1::SpinAreaComboMeasureItem, [this](QPainter& p, int i, const QRect& r, ui::ItemState st) {
-        SpinAreaComboDrawItem(p, i, r, st.selected, st.focused);
-    });
+    combo->setOwnerDraw(&TForm1::SpinAreaComboMeasureItem,
+                        [this](QPainter& p, int i, const QRect& r, ui::ItemState st) {
+                            SpinAreaComboDrawItem(p, i, r, st.selected, st.focused);
+                        });
     SpinAreaCombo = combo;
     // Right of the whole label, however wide the font makes it.
     SpinAreaCombo->setGeometry(std::max(226, Label1->geometry().right() + 5), 5, 41, 20);
@@ -266,12 +276,15 @@ void TForm1::buildBottomPanel()
     SizeList = new QListWidget(BottomPanel);
     SizeList->setItemDelegate(new ui::OwnerDrawDelegate(
         &TForm1::SizeListMeasureItem,
-        [this](QPainter& p, int i, const QRect& r, ui::ItemState st) { SizeListDrawItem(p, i, r, st.selected, st.focused); },
+        [this](QPainter& p, int i, const QRect& r, ui::ItemState st) {
+            SizeListDrawItem(p, i, r, st.selected, st.focused);
+        },
         SizeList));
     SizeList->setUniformItemSizes(true);
     SizeList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SizeList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SizeList->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    SizeList->addItems(
+        {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
     // Whole items only: the five items and the frame, no part of an item more.
     SizeList->setGeometry(326, 2, 41, 5 * SizeListMeasureItem(0) + 2 * SizeList->frameWidth());
     SizeList->setCurrentRow(0);
@@ -316,7 +329,8 @@ void TForm1::buildStatusBar()
     StatusPanel1 = new QLabel;
     StatusPanel1->setAlignment(Qt::AlignCenter);
     StatusPanel2 = new QLabel;
-    for (QLabel* l : {StatusPanel0, StatusPanel1, StatusPanel2}) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    for (QLabel* l : {StatusPanel0, StatusPanel1, StatusPanel2})
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     // 80 pixels, or wider where the font needs more for the position of the picture's last pixel.
     ui::keepWideEnoughFor(StatusPanel1, QStringLiteral("X=319 Y=199"), 80);
     statusBar()->addWidget(StatusPanel0);
@@ -395,6 +409,8 @@ void TForm1::closeEvent(QCloseEvent* event)
         return;
     }
     storeWindowGeometry(saveGeometry());
+    // Nothing is left unsaved, or the user said to drop it.
+    journal.discard();
     FormClose();
     event->accept();
 }
@@ -477,13 +493,18 @@ void TForm1::RedrawView(int x, int y, int width, int height)
     if (!doc.loaded()) return;
     rv::RedrawView(doc, view, viewOptions(), x, y, width, height);
     // Only the screen area of the recomposed rectangle, and the text frame, which is drawn whole.
-    if (doc.TextPending) ShowImage->update();
-    else ShowImage->updateImageRect(QRect(x, y, width, height));
+    if (doc.TextPending)
+        ShowImage->update();
+    else
+        ShowImage->updateImageRect(QRect(x, y, width, height));
 }
 
 // ---- Feedback ----
 
-void TForm1::setCaption(const QString& text) { setWindowTitle(text); }
+void TForm1::setCaption(const QString& text)
+{
+    setWindowTitle(text);
+}
 
 void TForm1::showProgress(bool visible)
 {
@@ -499,9 +520,15 @@ void TForm1::setProgress(int percent)
 
 // ---- Hints ----
 
-void TForm1::setShowImageHint(const QString& hint) { setHint(ShowImage, hint); }
+void TForm1::setShowImageHint(const QString& hint)
+{
+    setHint(ShowImage, hint);
+}
 
-QString TForm1::showImageHint() const { return ui::hintOf(ShowImage); }
+QString TForm1::showImageHint() const
+{
+    return ui::hintOf(ShowImage);
+}
 
 bool TForm1::event(QEvent* event)
 {
@@ -528,13 +555,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         DoShowHint();
         break;
     case QEvent::DynamicPropertyChange:
-        if (static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == ui::kHintProperty
-            && static_cast<QWidget*>(watched)->underMouse())
+        if (static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == ui::kHintProperty &&
+            static_cast<QWidget*>(watched)->underMouse())
             DoShowHint();
         break;
-    default: break;
+    default:
+        break;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::DoShowHint() { StatusPanel2->setText(ui::longHint(ui::hintAt(hintPointer))); }
+void TForm1::DoShowHint()
+{
+    StatusPanel2->setText(ui::longHint(ui::hintAt(hintPointer)));
+}

@@ -8,6 +8,7 @@
 #include "document/feedback.h"
 #include "document/history.h"
 #include "document/view.h"
+#include "recovery/journal.h"
 #include "session/edit_session.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -50,6 +51,9 @@ public:
 
     // Start-up: the defaults, then the picture named by the first command-line argument, if any.
     void FormCreate(const QString& firstArgument);
+    // Start-up of the program: from now on every document is journalled in root; the unsaved work
+    // of earlier runs there is offered, then firstArgument opens (asking first, after a recovery).
+    void StartJournal(const QString& firstArgument, const QString& root);
 
     rv::Document& document() { return doc; }
     const rv::Document& document() const { return doc; }
@@ -90,8 +94,8 @@ public:
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
     QWidget* TabSheet2 = nullptr;
-    std::array<rv::ui::SpeedButton*, 5> SB{};  // SB0..SB4
-    std::array<rv::ui::SpeedButton*, 6> CB{};  // CB0..CB5 (CB1, CB3 hidden)
+    std::array<rv::ui::SpeedButton*, 5> SB{}; // SB0..SB4
+    std::array<rv::ui::SpeedButton*, 6> CB{}; // CB0..CB5 (CB1, CB3 hidden)
     QButtonGroup* SetupTools = nullptr;
     QButtonGroup* ColoringTools = nullptr;
     QLabel* Label1 = nullptr;
@@ -113,9 +117,9 @@ public:
     rv::ui::ImageControl* ShowImage = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
 
-    QLabel* StatusPanel0 = nullptr;  // zoom
-    QLabel* StatusPanel1 = nullptr;  // pointer position
-    QLabel* StatusPanel2 = nullptr;  // long hint
+    QLabel* StatusPanel0 = nullptr; // zoom
+    QLabel* StatusPanel1 = nullptr; // pointer position
+    QLabel* StatusPanel2 = nullptr; // long hint
 
     QMenu* FileMenu = nullptr;
     QAction* Open1 = nullptr;
@@ -130,8 +134,8 @@ public:
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
 
-    QTimer* Timer1 = nullptr;  // palette spinning, 120 ms
-    QTimer* Timer2 = nullptr;  // deferred save, 1 ms one-shot
+    QTimer* Timer1 = nullptr; // palette spinning, 120 ms
+    QTimer* Timer2 = nullptr; // deferred save, 1 ms one-shot
 
     // The picture control's hint (its long part reaches status panel 2 while the pointer rests on it).
     void setShowImageHint(const QString& hint);
@@ -259,8 +263,8 @@ private:
     };
 
     // ---- Palette strip (private) ----
-    QImage paletteStrip;         // PaletteImage's picture
-    QImage pictureGrid;          // BMPPalette's picture
+    QImage paletteStrip; // PaletteImage's picture
+    QImage pictureGrid;  // BMPPalette's picture
 
     // ---- Saving and file commands (private) ----
     // SavePicture that tells whether the file was written; a failure has been reported and the
@@ -339,20 +343,24 @@ private:
     void endStroke();
     // Undo or redo, and the window as the picture data it restored leaves it.
     void stepThroughHistory(bool undo);
+    // Every event of the history on disk as it happens, for the next start after a crash.
+    rv::Journal journal;
+    // The work of journal id in root becomes the document, with its history, unsaved.
+    void RecoverWork(const QString& root, const QString& id);
 
     // The document, its history and the picture tools: every change to the picture data goes
     // through the session.
     rv::EditSession session;
     rv::Document& doc = session.document();
     ToolWindow toolWindow{*this};
-    rv::LayerBitmap view;  // ShowImage's 320x200 surface
+    rv::LayerBitmap view; // ShowImage's 320x200 surface
     std::unique_ptr<rv::ui::Dialogs> dialogs;
     TForm2* form2 = nullptr;
     TForm3* form3 = nullptr;
     TAboutBox* aboutBox = nullptr;
-    QString openDialogFileName;  // OpenDialog1's file name
-    QString saveDialogFileName;  // SaveDialog1's file name
-    QString exportDialogFileName;  // the last GIF exported
+    QString openDialogFileName;   // OpenDialog1's file name
+    QString saveDialogFileName;   // SaveDialog1's file name
+    QString exportDialogFileName; // the last GIF exported
 
     // The dialogs, made on first use unless setDialogs handed them over.
     TForm2& paletteEditDialog();

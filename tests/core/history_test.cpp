@@ -1,6 +1,7 @@
 #include "animation/spin_colors.h"
 #include "document/history.h"
 #include "support/document_fixture.h"
+#include "support/history_edits.h"
 #include "support/picture_state.h"
 
 #include <gtest/gtest.h>
@@ -12,22 +13,6 @@ using namespace rv;
 using namespace rv::test;
 
 namespace {
-
-// A free hand stroke of size 3 into the spin area: a short thick line, as the tool draws it.
-void strokeSpinArea(Document& doc, QPoint from, QPoint to, bool add = true)
-{
-    QPainter p(&doc.SpinAreaLayer->image());
-    p.setPen(QPen(add ? Qt::white : Qt::black, 3));
-    p.drawLine(from, to);
-}
-
-void setCount(Document& doc, int n)
-{
-    SpinColorSet colors;
-    for (int k = 0; k < kMaxSpinColors; ++k)
-        colors[k] = 0x102030u + ColorValue(k);
-    SetSpinColors(doc, std::uint8_t(n), colors);
-}
 
 struct ChangeCase {
     const char* name;

@@ -1,7 +1,11 @@
+#include "document/history.h"
+#include "document/loading.h"
+#include "document/saving.h"
 #include "export_fixture.h"
 #include "exporting/animation_gif.h"
 #include "exporting/cycling_export.h"
 #include "exporting/frame_images.h"
+#include "recovery/journal.h"
 #include "support/iff_fixture.h"
 
 #include <QDir>
@@ -26,6 +30,13 @@ protected:
     ProcessRun rotavue(const QStringList& args, const QString& workingDirectory = QString())
     {
         return runProgram(QStringLiteral(ROTAVUE_PROGRAM), args, headlessEnvironment(), workingDirectory);
+    }
+    // The program with its data folder (the recovery journals) in dataHome.
+    ProcessRun rotavueWithData(const QStringList& args, const QString& dataHome)
+    {
+        QProcessEnvironment env = headlessEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        return runProgram(QStringLiteral(ROTAVUE_PROGRAM), args, env);
     }
     // A shell command line in the test's folder, "$0" the program: for names a QStringList cannot
     // carry and for limits a shell sets.
@@ -539,3 +550,54 @@ TEST_F(CommandLine, ExportSaysWhenNothingMoves)
 }
 
 } // namespace
+
+TEST_F(CommandLine, RecoverListsTheUnsavedWorkAndWritesItAsSaveWould)
+{
+    // A window's journal, left behind as by a crash: a loaded picture and one step.
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString expected = dir.filePath(QStringLiteral("expected.bmp"));
+    {
+        Document doc;
+        Feedback quiet;
+        LoadPicture(doc, spinFile(), quiet);
+        History history;
+        Journal journal;
+        history.setObserver(&journal);
+        journal.enable(data + QStringLiteral("/rotavue/recovery"));
+        history.reset(doc, true, {doc.FileName, QString()});
+        doc.SpinAreaLayer->fill(true);
+        history.record(doc, QStringLiteral("Fill"));
+        history.setObserver(nullptr);
+        SavePicture(doc, expected, quiet);
+    }
+    const ProcessRun list = rotavueWithData({QStringLiteral("recover"), QStringLiteral("--list")}, data);
+    EXPECT_EQ(list.exitCode, 0) << list.err.toStdString();
+    const QList<QByteArray> fields = list.out.trimmed().split(' ');
+    ASSERT_GE(fields.size(), 4) << list.out.toStdString();
+    const QString id = QString::fromUtf8(fields[0]);
+    EXPECT_TRUE(list.out.contains("  spin.bmp  ")) << list.out.toStdString();
+    EXPECT_TRUE(list.out.endsWith("  1 steps\n")) << list.out.toStdString();
+
+    const ProcessRun json =
+        rotavueWithData({QStringLiteral("recover"), QStringLiteral("--list"), QStringLiteral("--json")}, data);
+    const QJsonObject o = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(o[QStringLiteral("id")], id);
+    EXPECT_EQ(o[QStringLiteral("name")], QStringLiteral("spin.bmp"));
+    EXPECT_EQ(o[QStringLiteral("steps")], 1);
+    EXPECT_EQ(o[QStringLiteral("damaged")], false);
+
+    const QString out = dir.filePath(QStringLiteral("out.bmp"));
+    const ProcessRun write = rotavueWithData({QStringLiteral("recover"), id, QStringLiteral("-o"), out}, data);
+    EXPECT_EQ(write.exitCode, 0) << write.err.toStdString();
+    EXPECT_EQ(readFile(out), readFile(expected));
+    // The work is still there to recover in the editor.
+    EXPECT_TRUE(
+        rotavueWithData({QStringLiteral("recover"), QStringLiteral("--list")}, data).out.startsWith(id.toUtf8()));
+
+    const ProcessRun unknown =
+        rotavueWithData({QStringLiteral("recover"), QStringLiteral("nothing"), QStringLiteral("-o"), out}, data);
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.startsWith("rotavue: nothing: ")) << unknown.err.toStdString();
+    EXPECT_EQ(rotavueWithData({QStringLiteral("recover")}, data).exitCode, 2);
+    EXPECT_EQ(rotavueWithData({QStringLiteral("recover"), id}, data).exitCode, 2);
+}

@@ -2,6 +2,7 @@
 // file dialogs in place of the modal ones.
 #pragma once
 
+#include "recovery/recovery.h"
 #include "support/fixtures.h"
 #include "support/temp_files.h"
 #include "windows/rotavue_about.h"
@@ -41,6 +42,8 @@ public:
     int importSpinCount = -1;                                // what the last import dialog was given
     // Runs once the Open dialog has handed out a file, before the program reads it.
     std::function<void(const QString&)> afterOpenChoice;
+    std::deque<QString> recoverAnswers;                  // empty: Later
+    std::vector<std::vector<JournalInfo>> recoverOffers; // what each start offered
 
     void error(QWidget*, const QString& text) override { shown.push_back({QStringLiteral("Error"), text}); }
     void platformError(QWidget*, const QString& text) override
@@ -96,6 +99,12 @@ public:
         options = importOptionAnswers.front();
         importOptionAnswers.pop_front();
         return true;
+    }
+
+    QString recoverWork(QWidget*, const QString& root) override
+    {
+        recoverOffers.push_back(listRecoverable(root));
+        return take(recoverAnswers);
     }
 
 private:

@@ -1,0 +1,78 @@
+#include "ui/recover_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rv::ui {
+
+QString journalSummary(const JournalInfo& info)
+{
+    if (info.damaged) return QStringLiteral("It cannot be opened.");
+    const QString when = QLocale().toString(info.lastChange, QLocale::ShortFormat);
+    return info.steps == 1 ? QStringLiteral("Last change %1 \u00b7 1 step").arg(when)
+                           : QStringLiteral("Last change %1 \u00b7 %2 steps").arg(when).arg(info.steps);
+}
+
+RecoverDialog::RecoverDialog(QWidget* parent, const QString& root, std::vector<JournalInfo> found)
+    : QDialog(parent), root_(root), found_(std::move(found))
+{
+    setWindowTitle(QStringLiteral("Recover unsaved work"));
+    confirmDiscard = [](QWidget* parent, const QString& text) {
+        return QMessageBox::question(parent, QStringLiteral("Recover unsaved work"), text) == QMessageBox::Yes;
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Rotavue ended without saving this work:"), this));
+    list_ = new QListWidget(this);
+    list_->setIconSize(QSize(kPictureWidth / 2, kPictureHeight / 2));
+    list_->setMinimumWidth(480);
+    for (const JournalInfo& info : found_) {
+        auto* item = new QListWidgetItem(info.title() + QLatin1Char('\n') + journalSummary(info), list_);
+        if (!info.thumbnail.isNull()) item->setIcon(QIcon(QPixmap::fromImage(info.thumbnail)));
+    }
+    layout->addWidget(list_, 1);
+    auto* buttons = new QDialogButtonBox(this);
+    recover_ = buttons->addButton(QStringLiteral("&Recover"), QDialogButtonBox::AcceptRole);
+    discard_ = buttons->addButton(QStringLiteral("&Discard"), QDialogButtonBox::DestructiveRole);
+    later_ = buttons->addButton(QStringLiteral("&Later"), QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+    connect(list_, &QListWidget::currentRowChanged, this, &RecoverDialog::selectionChanged);
+    connect(list_, &QListWidget::itemDoubleClicked, recover_, &QPushButton::click);
+    connect(recover_, &QPushButton::clicked, this, [this] {
+        const int row = list_->currentRow();
+        if (row < 0 || found_[row].damaged) return;
+        chosen_ = found_[row].id;
+        accept();
+    });
+    connect(discard_, &QPushButton::clicked, this, &RecoverDialog::discardSelected);
+    connect(later_, &QPushButton::clicked, this, &QDialog::reject);
+    list_->setCurrentRow(0);
+    selectionChanged();
+}
+
+void RecoverDialog::selectionChanged()
+{
+    const int row = list_->currentRow();
+    recover_->setEnabled(row >= 0 && !found_[row].damaged);
+    discard_->setEnabled(row >= 0);
+}
+
+void RecoverDialog::discardSelected()
+{
+    const int row = list_->currentRow();
+    if (row < 0) return;
+    const JournalInfo& info = found_[row];
+    if (!confirmDiscard(this, QStringLiteral("Delete the unsaved work of %1 for good?").arg(info.title()))) return;
+    removeJournal(root_, info.id);
+    found_.erase(found_.begin() + row);
+    delete list_->takeItem(row);
+    if (found_.empty()) reject();
+    selectionChanged();
+}
+
+} // namespace rv::ui

@@ -1,0 +1,36 @@
+// The journal of unsaved work: started with the program, offered back at the next start after a
+// crash.
+#include "rotavue_main.h"
+
+#include "document/color_layers.h"
+#include "recovery/recovery.h"
+
+#include <QFileInfo>
+
+using namespace rv;
+
+void TForm1::StartJournal(const QString& firstArgument, const QString& root)
+{
+    journal.enable(root);
+    if (const QString id = dialogs->recoverWork(this, root); !id.isEmpty()) RecoverWork(root, id);
+    if (firstArgument.isEmpty() || !QFileInfo(firstArgument).isFile()) return;
+    // Recovered work is not dropped without the question.
+    if (doc.loaded())
+        openChosenFile(firstArgument);
+    else
+        LoadPicture(firstArgument);
+}
+
+void TForm1::RecoverWork(const QString& root, const QString& id)
+{
+    std::optional<ClaimedJournal> claimed = claimJournal(root, id);
+    if (!claimed) return;
+    const bool textWasPending = doc.TextPending;
+    SessionUpdate shown = session.recover(std::move(claimed->work.doc), std::move(claimed->work.history));
+    setWindowTitle(doc.hasFile() ? documentCaption(doc.FileName) : importedCaption(doc.ImportedFrom));
+    journal.adopt(std::move(*claimed), session.history());
+    // What showing it fits (the colour layers to the spin area) belongs to the state recovered, and
+    // is journalled as such.
+    shown |= session.tidy([](Document& d) { rv::RebuildColorLayers(d, kAllLayers); });
+    showNewPicture(textWasPending, shown);
+}
