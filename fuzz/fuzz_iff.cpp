@@ -1,10 +1,10 @@
 // libFuzzer target for the IFF reader (ILBM, PBM): any bytes are either refused with a RejectedFile or
 // become a sound indexed picture; a picture with a cycling range that can spin is then turned into
 // the spin picture an import makes, and that is checked too.
+#include "fuzz_support.h"
 #include "document/errors.h"
 #include "importing/cycle_import.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,22 +12,16 @@
 
 namespace {
 
+using rv::fuzz::require;
+
 // Large enough for every layout, small enough that a run stays quick.
 constexpr std::int64_t kMaxPixels = std::int64_t(1) << 22;
-
-void require(bool holds, const char* what)
-{
-    if (holds) return;
-    std::fprintf(stderr, "picture invariant broken: %s\n", what);
-    std::abort();
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QCoreApplication app(*argc, *argv);
-    return 0;
+    return rv::fuzz::startQuietApplication(argc, argv);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

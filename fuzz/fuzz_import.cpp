@@ -1,31 +1,20 @@
 // libFuzzer target for importing a picture: any bytes are either refused with a FileFailure or are
 // decoded within the import's bounds, and every fit of what was decoded is quantised into a sound
 // 320x200 picture of palette indexes.
+#include "fuzz_support.h"
 #include "document/errors.h"
 #include "importing/import_picture.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-void require(bool holds, const char* what)
-{
-    if (holds) return;
-    std::fprintf(stderr, "import invariant broken: %s\n", what);
-    std::abort();
-}
-
-} // namespace
+using rv::fuzz::require;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // The image format plugins are found through the application.
-    static QCoreApplication app(*argc, *argv);
-    return 0;
+    return rv::fuzz::startQuietApplication(argc, argv);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

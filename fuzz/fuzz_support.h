@@ -20,7 +20,7 @@ inline int startQuietApplication(int* argc, char*** argv)
 inline void require(bool holds, const char* what)
 {
     if (holds) return;
-    std::fprintf(stderr, "document invariant broken: %s\n", what);
+    std::fprintf(stderr, "invariant broken: %s\n", what);
     std::abort();
 }
 
