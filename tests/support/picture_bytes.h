@@ -11,13 +11,13 @@
 
 namespace rv::test {
 
-inline void appendLittle(QByteArray& b, std::uint32_t v, int bytes)
+inline void appendLittle(QByteArray& b, std::uint64_t v, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         b += char((v >> (8 * i)) & 0xFF);
 }
 
-inline void appendBig(QByteArray& b, std::uint32_t v, int bytes)
+inline void appendBig(QByteArray& b, std::uint64_t v, int bytes)
 {
     for (int i = bytes - 1; i >= 0; --i)
         b += char((v >> (8 * i)) & 0xFF);
