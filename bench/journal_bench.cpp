@@ -22,24 +22,32 @@ void strokeNumber(Document& doc, int i)
     p.drawLine(from, from + QPoint(20, 15));
 }
 
+// A picture whose history is journalled in a folder of dir, as the window journals its own.
+struct JournalledPicture {
+    Document doc = test::makeDocument(32);
+    History history;
+    Journal journal;
+    explicit JournalledPicture(const QTemporaryDir& dir)
+    {
+        history.setObserver(&journal);
+        journal.enable(dir.filePath(QStringLiteral("recovery")));
+        history.reset(doc, true, {doc.FileName, QString()});
+    }
+    ~JournalledPicture() { history.setObserver(nullptr); }
+};
+
 // As BM_RecordStroke, with the journal on: its record is written as the step is recorded.
 void BM_JournalStep(benchmark::State& state)
 {
     QTemporaryDir dir;
-    Document doc = test::makeDocument(32);
-    History history;
-    Journal journal;
-    history.setObserver(&journal);
-    journal.enable(dir.filePath(QStringLiteral("recovery")));
-    history.reset(doc, true, {doc.FileName, QString()});
+    JournalledPicture picture(dir);
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        strokeNumber(doc, i++);
+        strokeNumber(picture.doc, i++);
         state.ResumeTiming();
-        history.record(doc, QStringLiteral("Free hand"));
+        picture.history.record(picture.doc, QStringLiteral("Free hand"));
     }
-    history.setObserver(nullptr);
 }
 BENCHMARK(BM_JournalStep)->Unit(benchmark::kMicrosecond);
 
@@ -49,18 +57,12 @@ void BM_RecoverJournal1000(benchmark::State& state)
     QTemporaryDir dir;
     QString path;
     {
-        Document doc = test::makeDocument(32);
-        History history;
-        Journal journal;
-        history.setObserver(&journal);
-        journal.enable(dir.filePath(QStringLiteral("recovery")));
-        history.reset(doc, true, {doc.FileName, QString()});
+        JournalledPicture picture(dir);
         for (int i = 0; i < 1000; ++i) {
-            strokeNumber(doc, i);
-            history.record(doc, QStringLiteral("Free hand"));
+            strokeNumber(picture.doc, i);
+            picture.history.record(picture.doc, QStringLiteral("Free hand"));
         }
-        path = journal.folder() + QStringLiteral("/journal");
-        history.setObserver(nullptr);
+        path = picture.journal.folder() + QStringLiteral("/journal");
     }
     for (auto _ : state) {
         std::optional<RecoveredWork> work = readJournalFile(path);

@@ -3,6 +3,7 @@
 
 #include "animation/spin_colors.h"
 #include "animation/spinning.h"
+#include "exporting/animation_gif.h"
 #include "rotavue_palette.h"
 #include "workspace/edit_menu.h"
 
@@ -15,7 +16,7 @@ using namespace rv;
 namespace {
 const QString kPlayHintStop = QStringLiteral("Start/Stop palette spinning|Click to stop spinning.");
 const QString kPlayHintSpin = QStringLiteral("Start/Stop palette spinning|Click to spin palette.");
-}  // namespace
+} // namespace
 
 void TForm1::PlayBClick()
 {
@@ -26,15 +27,17 @@ void TForm1::PlayBClick()
     }
     StartSpinning();
     // It spins all the same, but every frame is the picture as it is.
-    if (doc.Spinning && doc.SpinAreaLayer->countWhite() == 0)
+    if (doc.Spinning && SpinAnimationIsStill(doc))
         StatusPanel2->setText(
             QStringLiteral("Nothing spins yet: mark a spin area on the setup page and give it colours."));
 }
 
 void TForm1::setSpinLockedControls(bool enabled)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{OpenB, SaveB, RefreshB, ViewSpinB, ViewBMPB}) w->setEnabled(enabled);
-    for (QAction* a : {Open1, Save1, SaveAs1, Import1, ExportAnimation1}) a->setEnabled(enabled);
+    for (QWidget* w : std::initializer_list<QWidget*>{OpenB, SaveB, RefreshB, ViewSpinB, ViewBMPB})
+        w->setEnabled(enabled);
+    for (QAction* a : {Open1, Save1, SaveAs1, Import1, ExportAnimation1})
+        a->setEnabled(enabled);
     spinLockedKeys->setEnabled(!enabled);
     updateRecentMenu();
     updateEditMenu();
@@ -61,7 +64,7 @@ void TForm1::StopSpinning()
     EndSpinning(doc);
     setSpinLockedControls(true);
     ui::setHint(PlayB, kPlayHintSpin);
-    PlayB->setChecked(false);  // raises no click
+    PlayB->setChecked(false); // raises no click
     Timer1->stop();
     ShowImage->setCursor(Qt::CrossCursor);
     showProgress(false);
@@ -87,7 +90,7 @@ void TForm1::PaletteImageDblClick()
     StopSpinning();
     doc.BeginIndex = 0;
     doc.EndIndex = 0;
-    paletteEditDialog().exec();  // OK has handed the colours over already
+    paletteEditDialog().exec(); // OK has handed the colours over already
     doc.EndIndex = doc.SpinColorCount - 1;
     PageControl1Change();
 }
