@@ -472,6 +472,7 @@ void TForm1::showNewPicture(bool textWasPending, const SessionUpdate& shown)
         if (form3) form3->close();
     }
     ShowImage->setCursor(Qt::CrossCursor);
+    zoom = 100;
     setPictureSize(320, 200);
     ShowImage->show();
     SaveB->setEnabled(true);

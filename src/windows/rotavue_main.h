@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -60,6 +61,12 @@ public:
     const rv::LayerBitmap& viewRaster() const { return view; }
     const rv::History& undoHistory() const { return session.history(); }
     const rv::EditSession& editSession() const { return session; }
+    // The picture's zoom: 100 to 800 percent of its area, 0 before the first picture.
+    int zoomPercent() const { return zoom; }
+    // The step that waits for the deferred save to succeed: opening the file Open chose, importing
+    // the one Import chose, or closing the window. None once the save has run.
+    enum class AfterSave { Open, Import, Close };
+    std::optional<AfterSave> pendingAfterSave() const { return afterSave; }
 
     // ---- Document, files and view ----
     void LoadPicture(const QString& path);
@@ -231,8 +238,9 @@ private:
     static int SpinAreaComboMeasureItem(int Index);
     void SizeListDrawItem(QPainter& canvas, int Index, const QRect& rect, bool selected, bool focused);
     void SpinAreaComboDrawItem(QPainter& canvas, int Index, const QRect& rect, bool selected, bool focused);
-    // ZoomPercent becomes percent, ShowImage takes size, and the zoom buttons follow.
+    // The zoom becomes percent, ShowImage takes size, and the zoom buttons follow.
     void applyZoomStep(int percent, QSize size);
+    int zoom = 0;
     // Where the pointer was last seen on any of the program's windows: the hint under it is shown.
     QPoint hintPointer{-1, -1};
 
@@ -241,7 +249,7 @@ private:
     void setUpPictureEvents();
     // The picture pixel under the control's pixel (x, y).
     QPoint pictureAt(int x, int y) const;
-    void startText();
+    void startText(bool inSpinColor);
     void closeTextInput();
     QObject* pictureEvents = nullptr;
     // The tools' context: the session's document, the view and this window's picture control and
@@ -256,7 +264,7 @@ private:
         void repaint(const QRect& r) override;
         void setPictureHint(const QString& hint) override;
         void paletteChanged() override;
-        void startText() override;
+        void startText(bool inSpinColor) override;
 
     private:
         TForm1& form_;
@@ -298,10 +306,10 @@ private:
     UnsavedChanges askToSaveChanges();
     // Whether the window may close now; with a save first, it closes after that save succeeded.
     // askToSaveChanges for a step that replaces or closes the document: true when the step may run
-    // now; with a save first, afterSave is set and the step runs once that save succeeded.
-    bool mayReplaceDocument(bool& afterSave);
+    // now; with a save first, the step becomes afterSave and runs once that save succeeded.
+    bool mayReplaceDocument(AfterSave step);
     bool mayClose();
-    bool closeAfterSave = false;
+    std::optional<AfterSave> afterSave;
     // Sets the name the deferred save writes: the document's file, or a name the Save As dialog
     // asks for. False when cancelled.
     bool chooseSaveTarget(bool askAlways);
@@ -320,7 +328,6 @@ private:
     // ("Rotavue" for the platform's errors, "Error" for a refused file).
     void reportReadFailure(const rv::FileFailure& failure, const QString& oldCaption);
     QString importDialogFileName; // the import file dialog's file name
-    bool importAfterSave = false; // the deferred save runs the import of importDialogFileName
 
     // ---- Palette spinning and Palette Edit (private) ----
     // The file commands and view buttons that are locked while the palette spins.

@@ -134,24 +134,24 @@ void TForm1::SpinAreaComboDrawItem(QPainter& canvas, int Index, const QRect& rec
 
 void TForm1::ZinBClick()
 {
-    if (doc.ZoomPercent >= kMaxZoom) return;
-    if (const auto step = zoomedIn(doc.ZoomPercent)) applyZoomStep(step->percent, step->size);
-    StatusPanel0->setText(zoomText(doc.ZoomPercent));
+    if (zoom >= kMaxZoom) return;
+    if (const auto step = zoomedIn(zoom)) applyZoomStep(step->percent, step->size);
+    StatusPanel0->setText(zoomText(zoom));
 }
 
 void TForm1::ZoutBClick()
 {
-    if (doc.ZoomPercent <= kMinZoom) return;
-    if (const auto step = zoomedOut(doc.ZoomPercent)) applyZoomStep(step->percent, step->size);
-    StatusPanel0->setText(zoomText(doc.ZoomPercent));
+    if (zoom <= kMinZoom) return;
+    if (const auto step = zoomedOut(zoom)) applyZoomStep(step->percent, step->size);
+    StatusPanel0->setText(zoomText(zoom));
 }
 
 void TForm1::applyZoomStep(int percent, QSize size)
 {
     // Leaving an end of the table enables the button towards it, reaching one disables the button beyond.
-    if (doc.ZoomPercent == kMinZoom) ZoutB->setEnabled(true);
-    if (doc.ZoomPercent == kMaxZoom) ZinB->setEnabled(true);
-    doc.ZoomPercent = percent;
+    if (zoom == kMinZoom) ZoutB->setEnabled(true);
+    if (zoom == kMaxZoom) ZinB->setEnabled(true);
+    zoom = percent;
     setPictureSize(size.width(), size.height());
     if (percent == kMaxZoom) ZinB->setEnabled(false);
     if (percent == kMinZoom) ZoutB->setEnabled(false);

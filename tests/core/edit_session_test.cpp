@@ -48,7 +48,7 @@ protected:
         session->load(picture, quiet);
         ctx = std::make_unique<BareToolContext>(session->document());
         session->attach(*ctx);
-        session->document().ToolCode = kFreeHandTool;
+        session->document().ToolCode = ToolCode::FreeHand;
         session->document().ToolSize = 3;
     }
 

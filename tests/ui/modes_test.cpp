@@ -84,7 +84,7 @@ TEST_F(Modes, ToolButtonsSetTheModeTheSizeListAndThePictureHint)
         QTest::mouseClick(c.page == 0 ? form1->SB[c.index] : form1->CB[c.index], Qt::LeftButton);
         EXPECT_EQ(doc().PageMode, std::uint32_t(c.page));
         EXPECT_EQ(doc().ToolIndex, std::uint32_t(c.index));
-        EXPECT_EQ(doc().ToolCode, c.code);
+        EXPECT_EQ(std::uint32_t(doc().ToolCode), c.code);
         EXPECT_EQ(doc().ToolSize, c.size);
         EXPECT_EQ(form1->SizeList->isVisible(), c.sized);
         EXPECT_EQ(form1->showImageHint(), c.hint);
@@ -109,7 +109,7 @@ TEST_F(Modes, WithoutADocumentOnlyTheToolIndexAndTheSizeListFollow)
     QTest::mouseClick(form1->SB[2], Qt::LeftButton);
     EXPECT_EQ(doc().ToolIndex, 2u);
     EXPECT_TRUE(form1->SizeList->isVisible());
-    EXPECT_EQ(doc().ToolCode, 0u);
+    EXPECT_EQ(std::uint32_t(doc().ToolCode), 0u);
     EXPECT_EQ(form1->showImageHint(), QString());
 
     showPage(1);
@@ -227,7 +227,7 @@ TEST_F(Modes, ZoomStepsThroughTheTableBothWays)
     EXPECT_FALSE(form1->ZoutB->isEnabled());
     for (std::size_t i = 1; i < kZoomSteps.size(); ++i) {
         QTest::mouseClick(form1->ZinB, Qt::LeftButton);
-        EXPECT_EQ(doc().ZoomPercent, kZoomSteps[i].percent);
+        EXPECT_EQ(form1->zoomPercent(), kZoomSteps[i].percent);
         EXPECT_EQ(form1->ShowImage->size(), kZoomSteps[i].size);
         EXPECT_EQ(form1->StatusPanel0->text(), QStringLiteral("%1 %").arg(kZoomSteps[i].percent));
         EXPECT_TRUE(form1->ZoutB->isEnabled());
@@ -235,15 +235,15 @@ TEST_F(Modes, ZoomStepsThroughTheTableBothWays)
     EXPECT_EQ(form1->ShowImage->size(), QSize(905, 565));
     EXPECT_FALSE(form1->ZinB->isEnabled());
     form1->ZinBClick();  // at 800 nothing at all
-    EXPECT_EQ(doc().ZoomPercent, 800);
+    EXPECT_EQ(form1->zoomPercent(), 800);
 
     QTest::mouseClick(form1->ZoutB, Qt::LeftButton);
-    EXPECT_EQ(doc().ZoomPercent, 700);
+    EXPECT_EQ(form1->zoomPercent(), 700);
     EXPECT_EQ(form1->ShowImage->size(), QSize(864, 529));
     EXPECT_EQ(form1->StatusPanel0->text(), QStringLiteral("700 %"));
     EXPECT_TRUE(form1->ZinB->isEnabled());
     for (int i = 0; i < 6; ++i) QTest::mouseClick(form1->ZoutB, Qt::LeftButton);
-    EXPECT_EQ(doc().ZoomPercent, 100);
+    EXPECT_EQ(form1->zoomPercent(), 100);
     EXPECT_EQ(form1->ShowImage->size(), QSize(320, 200));
     EXPECT_FALSE(form1->ZoutB->isEnabled());
 
@@ -251,7 +251,7 @@ TEST_F(Modes, ZoomStepsThroughTheTableBothWays)
     form1->StatusPanel0->setText(QStringLiteral("unchanged"));
     form1->ZoutBClick();
     EXPECT_EQ(form1->StatusPanel0->text(), QStringLiteral("unchanged"));
-    EXPECT_EQ(doc().ZoomPercent, 100);
+    EXPECT_EQ(form1->zoomPercent(), 100);
 }
 
 TEST_F(Modes, LoadingAfterZoomingStartsAgainAt100)
@@ -264,9 +264,9 @@ TEST_F(Modes, LoadingAfterZoomingStartsAgainAt100)
     EXPECT_EQ(form1->ShowImage->size(), QSize(320, 200));
     EXPECT_TRUE(form1->ZoutB->isEnabled());
     QTest::mouseClick(form1->ZoutB, Qt::LeftButton);
-    EXPECT_EQ(doc().ZoomPercent, 100);
+    EXPECT_EQ(form1->zoomPercent(), 100);
     QTest::mouseClick(form1->ZinB, Qt::LeftButton);
-    EXPECT_EQ(doc().ZoomPercent, 200);
+    EXPECT_EQ(form1->zoomPercent(), 200);
     EXPECT_EQ(form1->StatusPanel0->text(), QStringLiteral("200 %"));
 }
 
