@@ -90,7 +90,7 @@ protected:
             s.load(other, quiet);
             break;
         case Event::Import:
-            s.adopt(QuantizedPicture{std::vector<std::uint8_t>(kPixelCount, 1), {0x102030, 0x405060}},
+            s.adopt(QuantizedPicture{std::vector<std::uint8_t>(kPixelCount, 1), {0x102030, 0x405060}, 0, {}},
                     QStringLiteral("/pictures/photo.jpg"), quiet);
             break;
         case Event::PaletteAbove:
@@ -284,5 +284,7 @@ TEST_F(EditSessionTest, ADragToolChosenInAStrokeAnchorsWhereTheStrokeBeganNotAtA
     const QRect aroundStroke(195, 145, 70, 11);
     for (int y = 0; y < kPictureHeight; ++y)
         for (int x = 0; x < kPictureWidth; ++x)
-            if (doc.SpinAreaLayer->isWhite(x, y)) ASSERT_TRUE(aroundStroke.contains(x, y)) << x << "," << y;
+            if (doc.SpinAreaLayer->isWhite(x, y)) {
+                ASSERT_TRUE(aroundStroke.contains(x, y)) << x << "," << y;
+            }
 }
