@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,6 +184,51 @@ TEST_F(CommandLine, InfoKeepsTheOrderOfFilesWhateverDescribesThem)
     const QList<QByteArray> objects = json.out.trimmed().split('\n');
     ASSERT_EQ(objects.size(), 2) << json.out.toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(objects[1]).object()[QStringLiteral("file")], QStringLiteral("-rle.bmp"));
+}
+
+// The program loads its application library from its own installation alone: beside it, or in
+// ../lib/rotavue/ relative to its folder; never from the current folder or a library path the
+// environment names, and never a library of another build.
+TEST_F(CommandLine, TheApplicationLibraryComesFromTheProgramsOwnInstallation)
+{
+    const QString built = QFileInfo(QStringLiteral(ROTAVUE_PROGRAM)).absolutePath();
+    const QString library = built + QStringLiteral("/librotavue-app.so");
+    const QString spin = spinFile();
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("bin")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("work/lib/rotavue")));
+    const QString program = dir.filePath(QStringLiteral("bin/rotavue"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ROTAVUE_PROGRAM), program));
+    const QString work = dir.filePath(QStringLiteral("work"));
+    for (const QString& planted :
+         {QStringLiteral("/librotavue-app.so"), QStringLiteral("/lib/rotavue/librotavue-app.so")})
+        ASSERT_TRUE(QFile::link(library, work + planted));
+    QProcessEnvironment env = headlessEnvironment();
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"), work);
+    const QStringList exportArgs{QStringLiteral("export"), spin, QStringLiteral("-o"),
+                                 dir.filePath(QStringLiteral("spin.gif"))};
+    auto run = [&](const QStringList& args) { return runProgram(program, args, env, work); };
+
+    const ProcessRun missing = run(exportArgs);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.startsWith("rotavue: the application library librotavue-app.so is missing from "))
+        << missing.err.toStdString();
+    // What the program answers itself needs no library.
+    const ProcessRun info = run({QStringLiteral("info"), spin});
+    EXPECT_EQ(info.exitCode, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.startsWith(spin.toUtf8() + ": 320x200, spin bitmap")) << info.out.toStdString();
+
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("lib/rotavue")));
+    ASSERT_TRUE(QFile::link(library, dir.filePath(QStringLiteral("lib/rotavue/librotavue-app.so"))));
+    const ProcessRun installed = run(exportArgs);
+    EXPECT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("spin.gif"))).size() > 0);
+
+    // A shared library of that name that is not this build's.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/lib/x86_64-linux-gnu/libz.so.1"),
+                            dir.filePath(QStringLiteral("bin/librotavue-app.so"))));
+    const ProcessRun foreign = run(exportArgs);
+    EXPECT_EQ(foreign.exitCode, 1);
+    EXPECT_TRUE(foreign.err.contains("is not the application library of rotavue")) << foreign.err.toStdString();
 }
 
 TEST_F(CommandLine, ExportWritesTheGifOfTheOpenedPicture)
