@@ -1,7 +1,5 @@
 #include "cli/command_line.h"
 
-#include "cli/commands.h"
-#include "cli/import_command.h"
 #include "cli/output.h"
 
 #include "document/file_access.h"
@@ -11,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -19,18 +18,24 @@ namespace rv::cli {
 namespace {
 
 constexpr Subcommand kSubcommands[] = {
-    {"info", "Describe bitmaps: size, spin colors and spin pixels, or why they cannot be opened.", infoCommand},
-    {"export", "Write the spinning colors as an animated GIF, an ILBM or the cycling player's JSON.", exportCommand},
-    {"frames", "Write one cycle of the spinning colors as numbered PNG pictures.", framesCommand},
-    {"import", "Turn any picture into a 320x400 spin bitmap of the 320x200 picture.", importCommand},
-    {"recover", "List the unsaved work of editor windows that ended without saving it, or write one as a bitmap.",
-     recoverCommand},
+    {"info", "Describe bitmaps: size, spin colors and spin pixels, or why they cannot be opened."},
+    {"export", "Write the spinning colors as an animated GIF, an ILBM or the cycling player's JSON."},
+    {"frames", "Write one cycle of the spinning colors as numbered PNG pictures."},
+    {"import", "Turn any picture into a 320x400 spin bitmap of the 320x200 picture."},
+    {"recover", "List the unsaved work of editor windows that ended without saving it, or write one as a bitmap."},
 };
 
 const Subcommand* findSubcommand(const QString& name)
 {
     for (const Subcommand& s : kSubcommands)
         if (name == QLatin1String(s.name)) return &s;
+    return nullptr;
+}
+
+const CommandRunner* findRunner(std::span<const CommandRunner> runners, const QString& name)
+{
+    for (const CommandRunner& r : runners)
+        if (name == QLatin1String(r.name)) return &r;
     return nullptr;
 }
 
@@ -110,16 +115,27 @@ bool wantsCommandLine(int argc, char* argv[])
     return looksLikeCommand(first) && ::stat(first, &st) != 0;
 }
 
-int runCommandLine(int argc, char* argv[])
+bool runnersAnswer(int argc, char* argv[], std::span<const CommandRunner> runners)
 {
-    QCoreApplication app(argc, argv);
+    if (!wantsCommandLine(argc, argv)) return false;
+    const QString first = QString::fromLocal8Bit(argv[1]);
+    return findSubcommand(first) == nullptr || findRunner(runners, first) != nullptr;
+}
+
+int runCommandLine(int argc, char* argv[], std::span<const CommandRunner> runners)
+{
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance()) app.emplace(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("rotavue"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ROTAVUE_VERSION));
     // The words as given: a file name that is not UTF-8 keeps its bytes.
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << fileNameFromLocal(QByteArray(argv[i]));
-    if (const Subcommand* command = findSubcommand(args.value(1))) return command->run(args.mid(2));
+    if (findSubcommand(args.value(1))) {
+        if (const CommandRunner* runner = findRunner(runners, args.value(1))) return runner->run(args.mid(2));
+        return usageError(QStringLiteral("rotavue"), QStringLiteral("'%1' cannot run here").arg(args.value(1)));
+    }
     if (args.value(1) == QLatin1String("help")) args[1] = QStringLiteral("--help");
     if (!args.value(1).startsWith(QLatin1Char('-'))) return unknownCommand(args.value(1));
 

@@ -1,12 +1,12 @@
 // rotavue info: one line (or one JSON object) a file.
-#include "cli/commands.h"
+#include "cli/info.h"
 #include "cli/output.h"
-#include "importing/cycle_import.h"
 
+#include <QCommandLineParser>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
+#include <optional>
 
 namespace rv::cli {
 
@@ -26,15 +26,18 @@ struct Description {
     int spinPixels = 0;
 };
 
-Description describe(const Document& doc, int sourceHeight)
+// The spin colours are the last N palette entries, and the spin pixels those of index 256 - N or more.
+Description describe(const BitmapFile& file)
 {
     Description d;
-    d.height = sourceHeight;
-    d.spinBitmap = doc.HasSpinInfo;
+    d.height = file.sourceHeight;
+    const int n = file.spinColorCount();
+    d.spinBitmap = n > 0;
     if (!d.spinBitmap) return d;
-    for (int k = 0; k < doc.spinCount(); ++k)
-        d.colors << htmlColor(doc.spinColor(k));
-    d.spinPixels = doc.SpinAreaLayer->countWhite();
+    for (int k = 0; k < n; ++k)
+        d.colors << htmlColor(file.palette[std::size_t(256 - n + k)]);
+    d.spinPixels =
+        int(std::count_if(file.pixels.begin(), file.pixels.end(), [n](std::uint8_t v) { return v >= 256 - n; }));
     return d;
 }
 
@@ -62,56 +65,29 @@ QJsonObject object(const QString& path, const Description& d)
     return o;
 }
 
+} // namespace
+
 void printJson(const QJsonObject& o)
 {
     printOut(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)) + '\n');
 }
 
-// An ILBM or PBM: its size, planes and cycle ranges. Returns the exit status.
-int describeIff(const QString& path, bool json)
+void printDescription(const QString& path, const BitmapFile& file, bool json)
 {
-    IffPicture picture;
-    try {
-        picture = ReadIffFile(path);
-    } catch (const FileFailure& e) {
-        reportFailure(path, failureText(e));
-        if (json) printJson({{QStringLiteral("file"), path}, {QStringLiteral("error"), failureText(e)}});
-        return kFileFailed;
-    }
-    const QString format = picture.chunky ? QStringLiteral("PBM") : QStringLiteral("ILBM");
-    if (json) {
-        QJsonArray cycles;
-        for (const CycleRange& r : picture.cycles)
-            cycles.append(QJsonObject{{QStringLiteral("low"), r.low},
-                                      {QStringLiteral("high"), r.high},
-                                      {QStringLiteral("rate"), r.rate},
-                                      {QStringLiteral("reverse"), r.reverse},
-                                      {QStringLiteral("active"), r.active}});
-        printJson({{QStringLiteral("file"), path},
-                   {QStringLiteral("width"), picture.width},
-                   {QStringLiteral("height"), picture.height},
-                   {QStringLiteral("format"), format},
-                   {QStringLiteral("planes"), picture.planes},
-                   {QStringLiteral("cycles"), cycles}});
-        return kSuccess;
-    }
-    QStringList ranges;
-    for (std::size_t i = 0; i < picture.cycles.size(); ++i)
-        ranges << QStringLiteral("%1: %2").arg(i + 1).arg(describeCycleRange(picture.cycles[i]));
-    printOut(QStringLiteral("%1: %2x%3, %4, %5 planes, %6 cycle ranges%7\n")
-                 .arg(path)
-                 .arg(picture.width)
-                 .arg(picture.height)
-                 .arg(format)
-                 .arg(picture.planes)
-                 .arg(ranges.size())
-                 .arg(ranges.isEmpty() ? QString() : QStringLiteral("; ") + ranges.join(QStringLiteral("; "))));
-    return kSuccess;
+    const Description d = describe(file);
+    if (json)
+        printJson(object(path, d));
+    else
+        printOut(line(path, d));
 }
 
-} // namespace
+void printFailure(const QString& path, const QString& text, bool json)
+{
+    reportFailure(path, text);
+    if (json) printJson({{QStringLiteral("file"), path}, {QStringLiteral("error"), text}});
+}
 
-int infoCommand(const QStringList& args)
+int runInfo(const QStringList& args, DescribeOthers others)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Describes each bitmap on one line: its size, whether it is a spin "
@@ -125,26 +101,12 @@ int infoCommand(const QStringList& args)
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty()) return usageError(QStringLiteral("rotavue info"), QStringLiteral("no file given."));
 
-    int status = kSuccess;
-    for (const QString& path : files) {
-        if (isIffFile(path)) {
-            status = std::max(status, describeIff(path, parser.isSet(json)));
-            continue;
-        }
-        Document doc;
-        int height = 0;
-        if (const QString failure = loadDocument(doc, path, &height); !failure.isEmpty()) {
-            if (parser.isSet(json)) printJson({{QStringLiteral("file"), path}, {QStringLiteral("error"), failure}});
-            status = kFileFailed;
-            continue;
-        }
-        const Description d = describe(doc, height);
-        if (parser.isSet(json))
-            printJson(object(path, d));
-        else
-            printOut(line(path, d));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const std::optional<BitmapFile> file = ReadPlainBitmapFile(files[i]);
+        if (!file) return others(files.mid(i), parser.isSet(json));
+        printDescription(files[i], *file, parser.isSet(json));
     }
-    return status;
+    return kSuccess;
 }
 
 } // namespace rv::cli

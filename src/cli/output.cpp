@@ -1,7 +1,6 @@
 #include "cli/output.h"
 
 #include "document/file_access.h"
-#include "document/loading.h"
 
 #include <QFileInfo>
 
@@ -96,20 +95,6 @@ int scaleOption(const QString& value)
     bool number = false;
     const int scale = value.toInt(&number);
     return number && scale >= 1 && scale <= 4 ? scale : 0;
-}
-
-QString loadDocument(Document& doc, const QString& path, int* sourceHeight)
-{
-    Feedback quiet;
-    try {
-        BitmapFile file = ReadBitmapFile(path);
-        if (sourceHeight) *sourceHeight = file.sourceHeight;
-        AdoptBitmapFile(doc, std::move(file), path, quiet);
-    } catch (const FileFailure& e) {
-        reportFailure(path, failureText(e));
-        return failureText(e);
-    }
-    return {};
 }
 
 } // namespace rv::cli

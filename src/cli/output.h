@@ -1,7 +1,6 @@
-// What the subcommands share: their output, their errors and the loading of a file.
+// What the subcommands share: their output and their errors.
 #pragma once
 
-#include "document/document.h"
 #include "document/errors.h"
 
 #include <QCommandLineParser>
@@ -42,10 +41,5 @@ int checkOutput(const QString& output, const QStringList& inputs);
 
 // The value of --scale: 1 to 4, 0 for anything else.
 int scaleOption(const QString& value);
-
-// Reads the bitmap at path into doc as the window opens it and returns an empty text. On failure
-// reports it and returns its text, doc as it was. sourceHeight, when given, receives the height
-// stored in the file.
-QString loadDocument(Document& doc, const QString& path, int* sourceHeight = nullptr);
 
 } // namespace rv::cli

@@ -3,6 +3,7 @@
 // reference so that it runs without a window.
 #pragma once
 
+#include "document/spin_bitmap.h"
 #include "raster/layer_bitmap.h"
 
 #include <QString>
@@ -27,16 +28,6 @@ struct TextRaster {
     MaskBitmap image;  // 320x200
     int Width = 0;
     int Height = 0;
-};
-
-// The bytes of the loaded file's header that a save keeps, whatever became of the file since: the
-// reserved words, the resolution as stored and the number of colours used. A header without some of
-// them (the 12-byte core header) leaves those at 0.
-struct KeptHeaderFields {
-    std::array<std::uint8_t, 4> reserved{};   // file bytes 6..9
-    std::array<std::uint8_t, 8> resolution{}; // file bytes 38..45: horizontal, then vertical
-    std::uint32_t colorsUsed = 0;             // biClrUsed
-    bool operator==(const KeptHeaderFields&) const = default;
 };
 
 // The picture itself: everything a save writes and an undo step restores.

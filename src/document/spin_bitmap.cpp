@@ -3,8 +3,6 @@
 #include "document/errors.h"
 #include "document/file_access.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -15,17 +13,18 @@ namespace rv {
 
 namespace {
 
-constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
-
 std::uint32_t le32(const QByteArray& b, int at)
 {
     const auto* p = reinterpret_cast<const std::uint8_t*>(b.constData()) + at;
     return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
 }
 
-std::uint8_t byteAt(const QByteArray& b, int at) { return std::uint8_t(b.at(at)); }
+std::uint8_t byteAt(const QByteArray& b, int at)
+{
+    return std::uint8_t(b.at(at));
+}
 
-}  // namespace
+} // namespace
 
 int BitmapFile::spinColorCount() const
 {
@@ -91,32 +90,6 @@ bool hasCoreHeader(const QByteArray& bytes)
     return le32(bytes, 14) == kCoreHeaderSize;
 }
 
-int bitCount(const QByteArray& bytes)
-{
-    return hasCoreHeader(bytes) ? le16(bytes, 24) : le16(bytes, 28);
-}
-
-// The fields are read by the header's own layout: a core header has no colours-used, important-colours
-// or resolution fields, so its palette is full, it carries no spin colours and a save writes 0 there.
-void readHeaderBytes(BitmapFile& file, const QByteArray& bytes)
-{
-    for (int i = 0; i < 4; ++i)
-        file.header.reserved[i] = byteAt(bytes, 6 + i);
-    if (hasCoreHeader(bytes)) {
-        file.paletteEntries = 256;
-        file.paletteBytesEnd = 14 + int(kCoreHeaderSize) + 3 * 256;
-        file.importantByte = 0;
-        return;
-    }
-    const int c = byteAt(bytes, 46);
-    file.paletteEntries = c == 0 ? 256 : c;
-    file.paletteBytesEnd = 54 + 4 * file.paletteEntries;
-    file.importantByte = byteAt(bytes, 50);
-    for (int i = 0; i < 8; ++i)
-        file.header.resolution[i] = byteAt(bytes, 38 + i);
-    file.header.colorsUsed = le32(bytes, 46);
-}
-
 // Where the decoder starts on the pixels: at the pixel offset, or right after the palette when the
 // offset points inside the header or palette.
 qint64 pixelDataStart(const QByteArray& bytes)
@@ -161,16 +134,6 @@ bool rle8StreamIsWhole(const QByteArray& bytes, qint64 at, int rows)
     return true;
 }
 
-// The decoder fills in silently what a cut-short file lacks: uncompressed pixels must all be in the
-// file, and an RLE8 stream must run to its end.
-bool pixelDataIsWhole(const QByteArray& bytes, int rows)
-{
-    const qint64 start = pixelDataStart(bytes);
-    const std::uint32_t compression = hasCoreHeader(bytes) ? 0 : le32(bytes, 30);
-    if (compression == 1) return rle8StreamIsWhole(bytes, start, rows);
-    return compression != 0 || qint64(bytes.size()) >= start + qint64(rows) * kPictureWidth;
-}
-
 // A plain uncompressed bottom-up file with a 40-byte header and its pixels right after the palette:
 // read by the byte rules of the format, without a general decoder.
 bool isStandardFile(const QByteArray& bytes)
@@ -179,19 +142,20 @@ bool isStandardFile(const QByteArray& bytes)
     const int c = byteAt(bytes, 46);
     const std::uint32_t paletteEnd = 54 + 4 * (c == 0 ? 256 : c);
     const std::int32_t height = std::int32_t(le32(bytes, 22));
-    return le32(bytes, 14) == 40 && le32(bytes, 18) == std::uint32_t(kPictureWidth) && (height == 200 || height == 400)
-        && (le32(bytes, 26) & 0xFFFF) == 1 && (le32(bytes, 26) >> 16) == 8 && le32(bytes, 30) == 0
-        && le32(bytes, 46) <= 256 && le32(bytes, 10) == paletteEnd
-        && qint64(bytes.size()) >= qint64(paletteEnd) + qint64(height) * kPictureWidth;
+    return le32(bytes, 14) == 40 && le32(bytes, 18) == std::uint32_t(kPictureWidth) &&
+           (height == 200 || height == 400) && (le32(bytes, 26) & 0xFFFF) == 1 && (le32(bytes, 26) >> 16) == 8 &&
+           le32(bytes, 30) == 0 && le32(bytes, 46) <= 256 && le32(bytes, 10) == paletteEnd &&
+           qint64(bytes.size()) >= qint64(paletteEnd) + qint64(height) * kPictureWidth;
 }
 
 BitmapFile readStandardFile(const QByteArray& bytes)
 {
     BitmapFile file;
-    readHeaderBytes(file, bytes);
+    bitmap_bytes::readHeaderBytes(file, bytes);
     file.sourceHeight = std::int32_t(le32(bytes, 22));
     const auto* base = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    for (int i = 0; i < file.paletteEntries; ++i) file.palette[i] = colorFromFile(base + 54 + 4 * i);
+    for (int i = 0; i < file.paletteEntries; ++i)
+        file.palette[i] = colorFromFile(base + 54 + 4 * i);
     const std::uint8_t* pix = base + file.paletteBytesEnd;
     // Row by row onto the end of the buffer, so that it is not cleared before it is written.
     file.pixels.clear();
@@ -204,54 +168,63 @@ BitmapFile readStandardFile(const QByteArray& bytes)
     return file;
 }
 
-// Anything else the platform's reader can decode: compressed, top-down, a larger header, pixels
-// elsewhere. Takes the indexes and the colour table as the decoder read them.
-BitmapFile readWithDecoder(const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "BMP");
-    reader.setAutoTransform(false);
-    reader.setAllocationLimit(1);  // megabytes: 320x400 at 32 bits a pixel is half of one
-    if (bytes.size() < 54 || !bytes.startsWith("BM")) throw PlatformError(kNotValidMessage);
-    // A header that states another size is refused before the decoder allocates and clears an image
-    // of whatever size the file claims. (A top-down file states a negative height; the allocation
-    // limit bounds that one.)
-    const QSize stated = reader.size();
-    if (stated.isValid() && (stated.width() != kPictureWidth || (stated.height() != 200 && stated.height() != 400)))
-        throw RejectedFile(kSizeMessage);
-    QImage image;
-    if (!reader.read(&image) || image.isNull()) throw PlatformError(kNotValidMessage);
-    if (image.width() != kPictureWidth || (image.height() != 200 && image.height() != 400) || bitCount(bytes) != 8)
-        throw RejectedFile(kSizeMessage);
-    if (image.format() != QImage::Format_Indexed8 || !pixelDataIsWhole(bytes, image.height()))
-        throw PlatformError(kNotValidMessage);
+} // namespace
 
-    BitmapFile file;
-    readHeaderBytes(file, bytes);
-    file.sourceHeight = image.height();
-    const QList<QRgb> table = image.colorTable();
-    const int entries = std::min<int>(int(table.size()), 256);
-    for (int i = 0; i < entries; ++i) file.palette[i] = qRed(table[i]) | (qGreen(table[i]) << 8) | (qBlue(table[i]) << 16);
-    file.pixels.resize(kPixelCount);
-    const int step = image.height() == 400 ? 2 : 1;
-    for (int y = 0; y < kPictureHeight; ++y)
-        std::memcpy(file.pixels.data() + (kPictureHeight - 1 - y) * kPictureWidth, image.constScanLine(y * step), kPictureWidth);
-    return file;
+namespace bitmap_bytes {
+
+int bitCount(const QByteArray& bytes)
+{
+    return hasCoreHeader(bytes) ? le16(bytes, 24) : le16(bytes, 28);
 }
 
-}  // namespace
-
-BitmapFile DecodeBitmapBytes(const QByteArray& bytes)
+// The fields are read by the header's own layout: a core header has no colours-used, important-colours
+// or resolution fields, so its palette is full, it carries no spin colours and a save writes 0 there.
+void readHeaderBytes(BitmapFile& file, const QByteArray& bytes)
 {
-    return isStandardFile(bytes) ? readStandardFile(bytes) : readWithDecoder(bytes);
+    for (int i = 0; i < 4; ++i)
+        file.header.reserved[i] = byteAt(bytes, 6 + i);
+    if (hasCoreHeader(bytes)) {
+        file.paletteEntries = 256;
+        file.paletteBytesEnd = 14 + int(kCoreHeaderSize) + 3 * 256;
+        file.importantByte = 0;
+        return;
+    }
+    const int c = byteAt(bytes, 46);
+    file.paletteEntries = c == 0 ? 256 : c;
+    file.paletteBytesEnd = 54 + 4 * file.paletteEntries;
+    file.importantByte = byteAt(bytes, 50);
+    for (int i = 0; i < 8; ++i)
+        file.header.resolution[i] = byteAt(bytes, 38 + i);
+    file.header.colorsUsed = le32(bytes, 46);
 }
 
-BitmapFile ReadBitmapFile(const QString& path)
+// Uncompressed pixels must all be in the file, and an RLE8 stream must run to its end.
+bool pixelDataIsWhole(const QByteArray& bytes, int rows)
 {
-    if (!hasBmpExtension(path)) throw RejectedFile(kExtensionMessage);
-    return DecodeBitmapBytes(readWholeFile(path, kMaxFileBytes));
+    const qint64 start = pixelDataStart(bytes);
+    const std::uint32_t compression = hasCoreHeader(bytes) ? 0 : le32(bytes, 30);
+    if (compression == 1) return rle8StreamIsWhole(bytes, start, rows);
+    return compression != 0 || qint64(bytes.size()) >= start + qint64(rows) * kPictureWidth;
 }
 
-}  // namespace rv
+} // namespace bitmap_bytes
+
+std::optional<BitmapFile> DecodePlainBitmapBytes(const QByteArray& bytes)
+{
+    if (!isStandardFile(bytes)) return std::nullopt;
+    return readStandardFile(bytes);
+}
+
+std::optional<BitmapFile> ReadPlainBitmapFile(const QString& path)
+{
+    if (!hasBmpExtension(path)) return std::nullopt;
+    QByteArray bytes;
+    try {
+        bytes = readWholeFile(path, kMaxBitmapFileBytes);
+    } catch (const FileFailure&) {
+        return std::nullopt;
+    }
+    return DecodePlainBitmapBytes(bytes);
+}
+
+} // namespace rv

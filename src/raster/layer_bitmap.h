@@ -10,17 +10,14 @@
 // A raster that has been created and not yet filled is white.
 #pragma once
 
+#include "raster/picture_size.h"
+
 #include <QImage>
 #include <QRect>
 #include <cstdint>
 
 namespace rv {
 
-using ColorValue = std::uint32_t;  // 0x00BBGGRR
-
-constexpr int kPictureWidth = 320;
-constexpr int kPictureHeight = 200;
-constexpr int kPixelCount = kPictureWidth * kPictureHeight;  // 64000
 constexpr ColorValue kWhite = 0xFFFFFF;
 constexpr ColorValue kBlack = 0x000000;
 constexpr ColorValue kInvalidColor = 0xFFFFFFFF;  // a read outside the raster

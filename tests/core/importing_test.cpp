@@ -1,4 +1,4 @@
-#include "cli/import_command.h"
+#include "commands/import_command.h"
 #include "document/errors.h"
 #include "document/saving.h"
 #include "importing/import_picture.h"

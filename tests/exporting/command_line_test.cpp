@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +110,125 @@ TEST_F(CommandLine, InfoJsonGivesOneObjectAFile)
     EXPECT_EQ(
         QJsonDocument::fromJson(lines[1]).object(),
         (QJsonObject{{QStringLiteral("file"), missing}, {QStringLiteral("error"), QStringLiteral("File not found.")}}));
+}
+
+// The program answers info on plain bitmaps, the help, the version and a mistyped command itself,
+// with Qt Core alone; for the rest it loads the application library and Qt Gui with it. The
+// dynamic loader's own account (LD_DEBUG=files) names every library it maps, loaded at the start or
+// later.
+TEST_F(CommandLine, InfoHelpAndVersionLoadNoGuiLibrary)
+{
+    const QString spin = spinFile();
+    BmpLayout layout;
+    const QString plain = put(QStringLiteral("plain.bmp"), makeBmp(layout));
+    const QString rle = put(QStringLiteral("rle.bmp"), makeRle8Bmp(layout));
+    const QString lbm =
+        put(QStringLiteral("art.lbm"), makeIff(cyclingLayout(32, 8, [](int x, int) { return std::uint8_t(x); }, {})));
+    struct Case {
+        QStringList args;
+        bool gui; // the application library (and Qt Gui) loaded
+    };
+    const Case cases[] = {
+        {{QStringLiteral("info"), spin, plain}, false},
+        {{QStringLiteral("info"), QStringLiteral("--json"), spin}, false},
+        {{QStringLiteral("info"), QStringLiteral("--help")}, false},
+        {{QStringLiteral("--help")}, false},
+        {{QStringLiteral("help")}, false},
+        {{QStringLiteral("--version")}, false},
+        {{QStringLiteral("exprot")}, false},
+        // What needs more: a bitmap for the image decoder, an IFF picture, making a GIF.
+        {{QStringLiteral("info"), plain, rle}, true},
+        {{QStringLiteral("info"), lbm}, true},
+        {{QStringLiteral("export"), spin, QStringLiteral("-o"), dir.filePath(QStringLiteral("spin.gif"))}, true},
+    };
+    QProcessEnvironment env = headlessEnvironment();
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ProcessRun run = runProgram(QStringLiteral(ROTAVUE_PROGRAM), c.args, env, dir.path());
+        EXPECT_NE(run.exitCode, -1);
+        EXPECT_EQ(run.err.contains("libQt6Gui.so"), c.gui);
+        EXPECT_EQ(run.err.contains("librotavue-app.so"), c.gui);
+    }
+}
+
+// The files that the program does not describe itself are described in their place, and the exit
+// status is the worst of all.
+TEST_F(CommandLine, InfoKeepsTheOrderOfFilesWhateverDescribesThem)
+{
+    const QString spin = spinFile();
+    BmpLayout layout;
+    const QString plain = put(QStringLiteral("plain.bmp"), makeBmp(layout));
+    const QString rle = put(QStringLiteral("rle.bmp"), makeRle8Bmp(layout));
+    const QString missing = dir.filePath(QStringLiteral("missing.bmp"));
+    const QString spinLine = spin + QStringLiteral(": 320x200, spin bitmap, 8 spin colors");
+    const QString plainLine = plain + QStringLiteral(": 320x200, ordinary picture");
+    const QString rleLine = rle + QStringLiteral(": 320x200, ordinary picture");
+
+    const ProcessRun run = rotavue({QStringLiteral("info"), plain, rle, spin, missing, plain});
+    EXPECT_EQ(run.exitCode, 1);
+    const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << run.out.toStdString();
+    EXPECT_EQ(lines[0], plainLine);
+    EXPECT_EQ(lines[1], rleLine);
+    EXPECT_TRUE(lines[2].startsWith(spinLine)) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], plainLine);
+    EXPECT_EQ(run.err.toStdString(), ("rotavue: " + missing + ": File not found.\n").toStdString());
+
+    // A name that starts with a dash, after the options' end, is a file for either.
+    put(QStringLiteral("-rle.bmp"), makeRle8Bmp(layout));
+    const ProcessRun json = rotavue(
+        {QStringLiteral("info"), QStringLiteral("--json"), spin, QStringLiteral("--"), QStringLiteral("-rle.bmp")},
+        dir.path());
+    EXPECT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QList<QByteArray> objects = json.out.trimmed().split('\n');
+    ASSERT_EQ(objects.size(), 2) << json.out.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(objects[1]).object()[QStringLiteral("file")], QStringLiteral("-rle.bmp"));
+}
+
+// The program loads its application library from its own installation alone: beside it, or in
+// ../lib/rotavue/ relative to its folder; never from the current folder or a library path the
+// environment names, and never a library of another build.
+TEST_F(CommandLine, TheApplicationLibraryComesFromTheProgramsOwnInstallation)
+{
+    const QString built = QFileInfo(QStringLiteral(ROTAVUE_PROGRAM)).absolutePath();
+    const QString library = built + QStringLiteral("/librotavue-app.so");
+    const QString spin = spinFile();
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("bin")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("work/lib/rotavue")));
+    const QString program = dir.filePath(QStringLiteral("bin/rotavue"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ROTAVUE_PROGRAM), program));
+    const QString work = dir.filePath(QStringLiteral("work"));
+    for (const QString& planted :
+         {QStringLiteral("/librotavue-app.so"), QStringLiteral("/lib/rotavue/librotavue-app.so")})
+        ASSERT_TRUE(QFile::link(library, work + planted));
+    QProcessEnvironment env = headlessEnvironment();
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"), work);
+    const QStringList exportArgs{QStringLiteral("export"), spin, QStringLiteral("-o"),
+                                 dir.filePath(QStringLiteral("spin.gif"))};
+    auto run = [&](const QStringList& args) { return runProgram(program, args, env, work); };
+
+    const ProcessRun missing = run(exportArgs);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.startsWith("rotavue: the application library librotavue-app.so is missing from "))
+        << missing.err.toStdString();
+    // What the program answers itself needs no library.
+    const ProcessRun info = run({QStringLiteral("info"), spin});
+    EXPECT_EQ(info.exitCode, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.startsWith(spin.toUtf8() + ": 320x200, spin bitmap")) << info.out.toStdString();
+
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("lib/rotavue")));
+    ASSERT_TRUE(QFile::link(library, dir.filePath(QStringLiteral("lib/rotavue/librotavue-app.so"))));
+    const ProcessRun installed = run(exportArgs);
+    EXPECT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("spin.gif"))).size() > 0);
+
+    // A shared library of that name that is not this build's.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/lib/x86_64-linux-gnu/libz.so.1"),
+                            dir.filePath(QStringLiteral("bin/librotavue-app.so"))));
+    const ProcessRun foreign = run(exportArgs);
+    EXPECT_EQ(foreign.exitCode, 1);
+    EXPECT_TRUE(foreign.err.contains("is not the application library of rotavue")) << foreign.err.toStdString();
 }
 
 TEST_F(CommandLine, ExportWritesTheGifOfTheOpenedPicture)

@@ -1,6 +1,6 @@
 // rotavue frames: one cycle of the spinning as numbered PNG pictures.
-#include "cli/commands.h"
 #include "cli/output.h"
+#include "commands/commands.h"
 #include "document/file_access.h"
 #include "document/saving.h"
 #include "exporting/animation_gif.h"

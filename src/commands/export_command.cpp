@@ -1,7 +1,7 @@
 // rotavue export: one cycle of the spinning as an animated GIF, or the picture with its colour
 // cycling as an ILBM or as the cycling player's JSON.
-#include "cli/commands.h"
 #include "cli/output.h"
+#include "commands/commands.h"
 #include "exporting/animation_gif.h"
 #include "exporting/cycling_export.h"
 

@@ -1,4 +1,4 @@
-#include "cli/import_command.h"
+#include "commands/import_command.h"
 
 #include "cli/output.h"
 #include "document/saving.h"

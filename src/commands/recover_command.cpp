@@ -1,6 +1,6 @@
 // rotavue recover: the unsaved work of editor windows that ended without saving it.
-#include "cli/commands.h"
 #include "cli/output.h"
+#include "commands/commands.h"
 #include "document/saving.h"
 #include "recovery/recovery.h"
 
