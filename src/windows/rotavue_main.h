@@ -8,6 +8,7 @@
 #include "document/feedback.h"
 #include "document/history.h"
 #include "document/view.h"
+#include "main_controls.h"
 #include "recovery/journal.h"
 #include "session/edit_session.h"
 #include "ui/controls.h"
@@ -19,22 +20,11 @@
 #include <memory>
 #include <vector>
 
-class QAction;
-class QButtonGroup;
-class QComboBox;
-class QLabel;
-class QListWidget;
-class QMenu;
-class QProgressBar;
-class QScrollArea;
-class QShortcut;
-class QTabWidget;
-
 class TForm2;
 class TForm3;
 class TAboutBox;
-namespace rv::ui {
-class PictureArea;
+namespace rv::test {
+class MainWindowDriver;
 }
 
 class TForm1 : public QMainWindow, private rv::Feedback {
@@ -81,61 +71,8 @@ public:
     void GetSpinColors(std::uint8_t& count, std::array<rv::ColorValue, 32>& colors) const;
     void SetSpinColors(std::uint8_t count, const std::array<rv::ColorValue, 32>& colors);
 
-    // ---- Controls (named as the handlers refer to them) ----
-    QWidget* ToolPanel = nullptr;
-    rv::ui::SpeedButton* OpenB = nullptr;
-    rv::ui::SpeedButton* SaveB = nullptr;
-    rv::ui::SpeedButton* ZinB = nullptr;
-    rv::ui::SpeedButton* ZoutB = nullptr;
-    rv::ui::SpeedButton* PlayB = nullptr;
-    rv::ui::SpeedButton* RefreshB = nullptr;
-    rv::ui::SpeedButton* ViewSpinB = nullptr;
-    rv::ui::SpeedButton* ViewBMPB = nullptr;
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    QWidget* TabSheet2 = nullptr;
-    std::array<rv::ui::SpeedButton*, 5> SB{}; // SB0..SB4
-    std::array<rv::ui::SpeedButton*, 6> CB{}; // CB0..CB5 (CB1, CB3 hidden)
-    QButtonGroup* SetupTools = nullptr;
-    QButtonGroup* ColoringTools = nullptr;
-    QLabel* Label1 = nullptr;
-    QComboBox* SpinAreaCombo = nullptr;
-
-    QWidget* BottomPanel = nullptr;
-    rv::ui::ImageControl* PaletteImage = nullptr;
-    rv::ui::ImageControl* BMPPalette = nullptr;
-    rv::ui::ColorPanel* FGPanel = nullptr;
-    rv::ui::ColorPanel* BGPanel = nullptr;
-    QLabel* BIdxLabel = nullptr;
-    QLabel* EIdxLabel = nullptr;
-    QLabel* BLabel = nullptr;
-    QLabel* ELabel = nullptr;
-    QListWidget* SizeList = nullptr;
-
-    QScrollArea* ScrollBox1 = nullptr;
-    rv::ui::PictureArea* ScrollContent = nullptr; // the picture, its progress bar, the empty window's text
-    rv::ui::ImageControl* ShowImage = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-
-    QLabel* StatusPanel0 = nullptr; // zoom
-    QLabel* StatusPanel1 = nullptr; // pointer position
-    QLabel* StatusPanel2 = nullptr; // long hint
-
-    QMenu* FileMenu = nullptr;
-    QAction* Open1 = nullptr;
-    QMenu* OpenRecent1 = nullptr; // the last files opened or saved
-    QAction* Save1 = nullptr;
-    QAction* SaveAs1 = nullptr;
-    QAction* ExportAnimation1 = nullptr;
-    QAction* Exit1 = nullptr;
-    QAction* Import1 = nullptr;
-    QAction* About1 = nullptr;
-    QMenu* EditMenu = nullptr;
-    QAction* Undo1 = nullptr;
-    QAction* Redo1 = nullptr;
-
-    QTimer* Timer1 = nullptr; // palette spinning, 120 ms
-    QTimer* Timer2 = nullptr; // deferred save, 1 ms one-shot
+    // The control that shows the picture (start-up waits for its first paint).
+    QWidget* pictureControl() const;
 
     // The picture control's hint (its long part reaches status panel 2 while the pointer rests on it).
     void setShowImageHint(const QString& hint);
@@ -209,28 +146,21 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The tests and benchmarks reach the controls through their driver.
+    friend class rv::test::MainWindowDriver;
+    // The widgets, menus, actions, keys and timers, wired to the handlers by wireHandlers.
+    rv::MainControls controls;
+
     // rv::Feedback: caption and progress of long operations.
     void setCaption(const QString& text) override;
     void showProgress(bool visible) override;
     void setProgress(int percent) override;
 
-    void buildMenus();
-    void buildExportAction();
-    void buildToolPanel();
-    void buildBottomPanel();
-    void buildPictureArea();
-    void buildStatusBar();
     void wireHandlers();
     void FormClose();
     rv::ViewOptions viewOptions() const;
-    void setPictureSize(int width, int height);
 
     // ---- Tool modes, hints, zoom (private) ----
-    // The owner-drawn size list and spin-area colour list: item heights and drawing.
-    static int SizeListMeasureItem(int Index);
-    static int SpinAreaComboMeasureItem(int Index);
-    void SizeListDrawItem(QPainter& canvas, int Index, const QRect& rect, bool selected, bool focused);
-    void SpinAreaComboDrawItem(QPainter& canvas, int Index, const QRect& rect, bool selected, bool focused);
     // ZoomPercent becomes percent, ShowImage takes size, and the zoom buttons follow.
     void applyZoomStep(int percent, QSize size);
     // Where the pointer was last seen on any of the program's windows: the hint under it is shown.
@@ -307,7 +237,6 @@ private:
     bool chooseSaveTarget(bool askAlways);
 
     // ---- Importing pictures (private) ----
-    void buildImportAction();
     // Import's work after its file dialog: the question when the picture has changed, then the
     // import (or the save and then the import).
     void importChosenFile(const QString& path);
@@ -325,12 +254,8 @@ private:
     // ---- Palette spinning and Palette Edit (private) ----
     // The file commands and view buttons that are locked while the palette spins.
     void setSpinLockedControls(bool enabled);
-    // Space, the zoom keys and the wheel's zoom; the locked commands' keys that say why.
-    void buildKeys();
-    QShortcut* spinLockedKeys = nullptr;
 
     // ---- Undo, redo and the session (private) ----
-    void buildEditMenu();
     void updateEditMenu();
     // Shows what a session call changed: the tool state, the view, the palette strip, the Edit menu
     // and the caption.

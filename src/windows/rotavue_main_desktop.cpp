@@ -39,19 +39,19 @@ QStringList TForm1::recentFiles() const
 
 void TForm1::updateRecentMenu()
 {
-    OpenRecent1->clear();
+    controls.OpenRecent1->clear();
     const QStringList files = recentFiles();
     for (int i = 0; i < files.size(); ++i) {
         const QString& path = files.at(i);
         QString label = path;
         label.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction* a = OpenRecent1->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(label));
+        QAction* a = controls.OpenRecent1->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(label));
         a->setData(QLatin1Char('|') + path);
         connect(a, &QAction::triggered, this, [this, path] { OpenRecentClick(path); });
-        connect(a, &QAction::hovered, this, [this, path] { StatusPanel2->setText(path); });
+        connect(a, &QAction::hovered, this, [this, path] { controls.StatusPanel2->setText(path); });
     }
     // Locked with Open while the palette spins.
-    OpenRecent1->menuAction()->setEnabled(!files.isEmpty() && !doc.Spinning);
+    controls.OpenRecent1->menuAction()->setEnabled(!files.isEmpty() && !doc.Spinning);
 }
 
 void TForm1::OpenRecentClick(const QString& path)

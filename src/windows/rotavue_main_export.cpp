@@ -15,16 +15,6 @@
 
 using namespace rv;
 
-void TForm1::buildExportAction()
-{
-    ExportAnimation1 = FileMenu->addAction(QStringLiteral("&Export animation..."));
-    ExportAnimation1->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
-    ExportAnimation1->setData(QStringLiteral("|Export one cycle of the spinning colors as an animated GIF, or the "
-                                             "picture with its color cycling as an ILBM or player JSON."));
-    ExportAnimation1->setEnabled(false);
-    connect(ExportAnimation1, &QAction::triggered, this, &TForm1::ExportAnimation1Click);
-}
-
 void TForm1::ExportAnimation1Click()
 {
     if (!doc.loaded() || doc.Spinning) return;
@@ -55,8 +45,8 @@ void TForm1::ExportAnimation1Click()
         dialogs->error(this, QStringLiteral("The file's extension names no format: %1.").arg(animationFormatList()));
         return;
     }
-    const QCursor cursor = ShowImage->cursor();
-    ShowImage->setCursor(Qt::WaitCursor);
+    const QCursor cursor = controls.ShowImage->cursor();
+    controls.ShowImage->setCursor(Qt::WaitCursor);
     try {
         ExportAnimation(doc, chosen, *format, scale);
         QString done =
@@ -64,11 +54,11 @@ void TForm1::ExportAnimation1Click()
                 ? QStringLiteral("Exported %1 frames to %2").arg(doc.spinCount()).arg(fileNamePart(chosen))
                 : QStringLiteral("Exported the picture with its color cycling to %1").arg(fileNamePart(chosen));
         if (SpinAnimationIsStill(doc)) done += QStringLiteral("; ") + kNothingMovesMessage;
-        StatusPanel2->setText(done);
+        controls.StatusPanel2->setText(done);
     } catch (const RejectedFile& e) {
         dialogs->error(this, e.text());
     } catch (const PlatformError& e) {
         dialogs->platformError(this, e.text());
     }
-    ShowImage->setCursor(cursor);
+    controls.ShowImage->setCursor(cursor);
 }

@@ -115,14 +115,14 @@ bool TForm1::mayClose()
 
 void TForm1::armDeferredSave()
 {
-    ShowImage->setCursor(Qt::WaitCursor);
+    controls.ShowImage->setCursor(Qt::WaitCursor);
     // A second command before the tick changes only the name the tick writes to.
-    if (!Timer2->isActive()) Timer2->start();
+    if (!controls.Timer2->isActive()) controls.Timer2->start();
 }
 
 void TForm1::Timer2Timer()
 {
-    Timer2->stop();
+    controls.Timer2->stop();
     const bool saved = doc.loaded() && savePictureReporting(saveDialogFileName);
     if (saved && doc.OpenAfterSave) LoadPicture(openDialogFileName);
     if (saved && importAfterSave) ImportPicture(importDialogFileName);
@@ -146,16 +146,16 @@ bool TForm1::savePictureReporting(const QString& targetPath)
         shown = session.save(targetPath, *this, &moved);
     } catch (const PlatformError& e) {
         setWindowTitle(oldCaption);
-        ProgressBar1->hide();
-        ShowImage->setCursor(Qt::CrossCursor);
+        controls.ProgressBar1->hide();
+        controls.ShowImage->setCursor(Qt::CrossCursor);
         dialogs->platformError(this, e.text());
         return false;
     }
     noteRecentFile(targetPath);
-    ShowImage->setCursor(Qt::CrossCursor);
+    controls.ShowImage->setCursor(Qt::CrossCursor);
     showSessionUpdate(shown);
     // The hint under the pointer, unless the save has something to say.
     DoShowHint();
-    if (const QString report = RecoloringReport(moved); !report.isEmpty()) StatusPanel2->setText(report);
+    if (const QString report = RecoloringReport(moved); !report.isEmpty()) controls.StatusPanel2->setText(report);
     return true;
 }

@@ -10,7 +10,7 @@ namespace {
 
 class PictureEvents : public QObject {
 public:
-    explicit PictureEvents(TForm1* form) : QObject(form), form_(form) {}
+    PictureEvents(TForm1* form, QWidget* picture) : QObject(form), form_(form), picture_(picture) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -30,7 +30,7 @@ private:
     enum class Drag { None, Pressed, Dragging };
 
     bool textPending() const { return form_->document().TextPending; }
-    QWidget* picture() const { return form_->ShowImage; }
+    QWidget* picture() const { return picture_; }
 
     bool press(QMouseEvent* e)
     {
@@ -93,6 +93,7 @@ private:
     }
 
     TForm1* form_;
+    QWidget* picture_;
     Drag drag_ = Drag::None;
     QPoint start_;
 };
@@ -102,6 +103,6 @@ private:
 void TForm1::setUpPictureEvents()
 {
     if (pictureEvents) return;
-    pictureEvents = new PictureEvents(this);
-    ShowImage->installEventFilter(pictureEvents);
+    pictureEvents = new PictureEvents(this, controls.ShowImage);
+    controls.ShowImage->installEventFilter(pictureEvents);
 }

@@ -28,7 +28,7 @@ void TForm1::ToolWindow::redrawView(const QRect& r)
 }
 void TForm1::ToolWindow::repaint(const QRect& r)
 {
-    form_.ShowImage->updateImageRect(r);
+    form_.controls.ShowImage->updateImageRect(r);
 }
 void TForm1::ToolWindow::setPictureHint(const QString& hint)
 {
@@ -45,7 +45,7 @@ void TForm1::ToolWindow::startText()
 
 QPoint TForm1::pictureAt(int x, int y) const
 {
-    return mapToPicture(QPoint(x, y), ShowImage->width(), ShowImage->height());
+    return mapToPicture(QPoint(x, y), controls.ShowImage->width(), controls.ShowImage->height());
 }
 
 void TForm1::ShowImageMouseDown(Qt::MouseButton button, bool shift, int x, int y)
@@ -60,7 +60,7 @@ void TForm1::ShowImageMouseMove(bool shift, int x, int y, bool buttonsHeld)
     // A stroke whose release never came ends before the move is followed.
     if (!buttonsHeld) showSessionUpdate(session.endStroke());
     const QPoint at = pictureAt(x, y);
-    StatusPanel1->setText(QStringLiteral("X=%1 Y=%2").arg(at.x()).arg(at.y()));
+    controls.StatusPanel1->setText(QStringLiteral("X=%1 Y=%2").arg(at.x()).arg(at.y()));
     showSessionUpdate(session.move(at, shift));
 }
 

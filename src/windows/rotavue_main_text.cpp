@@ -13,11 +13,11 @@ using namespace rv;
 void TForm1::startText()
 {
     if (doc.TextPending) {
-        ShowImage->unsetCursor();
+        controls.ShowImage->unsetCursor();
         return;
     }
     rv::StartText(doc);
-    ShowImage->setCursor(Qt::ArrowCursor);
+    controls.ShowImage->setCursor(Qt::ArrowCursor);
     setShowImageHint(kTextPlacementHint);
     RenderText(QString(), defaultTextFont());
     textInputDialog().show();
@@ -34,7 +34,7 @@ bool TForm1::ShowImageDragOver() const { return doc.TextPending; }
 
 void TForm1::ShowImageEndDrag(int x, int y)
 {
-    const QPoint p = mapToPicture(QPoint(x, y), ShowImage->width(), ShowImage->height());
+    const QPoint p = mapToPicture(QPoint(x, y), controls.ShowImage->width(), controls.ShowImage->height());
     doc.PointerX = doc.TextX = p.x();
     doc.PointerY = doc.TextY = p.y();
     RedrawWholeView();
@@ -45,7 +45,7 @@ void TForm1::CommitText()
     // Only a pending text has glyphs that belong to the picture.
     if (!doc.TextPending) return;
     closeTextInput();
-    ShowImage->setCursor(Qt::CrossCursor);
+    controls.ShowImage->setCursor(Qt::CrossCursor);
     setShowImageHint(kTextToolHint);
     showSessionUpdate(session.edit(toolName(kTextTool), rv::CommitText));
 }
@@ -54,7 +54,7 @@ void TForm1::CancelText()
 {
     closeTextInput();
     rv::CancelText(doc);
-    ShowImage->setCursor(Qt::CrossCursor);
+    controls.ShowImage->setCursor(Qt::CrossCursor);
     setShowImageHint(kTextToolHint);
     RedrawWholeView();
     UpdateToolState();
