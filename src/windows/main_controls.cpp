@@ -385,6 +385,23 @@ void setSpinLockedControls(const MainControls& c, bool enabled)
     c.spinLockedKeys->setEnabled(!enabled);
 }
 
+void showRecentFiles(const MainControls& c, const QStringList& files, bool unlocked,
+                     const std::function<void(const QString&)>& open)
+{
+    c.OpenRecent1->clear();
+    QLabel* status = c.StatusPanel2;
+    for (int i = 0; i < files.size(); ++i) {
+        const QString& path = files.at(i);
+        QString label = path;
+        label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = c.OpenRecent1->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(label));
+        a->setData(QLatin1Char('|') + path);
+        QObject::connect(a, &QAction::triggered, c.OpenRecent1, [open, path] { open(path); });
+        QObject::connect(a, &QAction::hovered, status, [status, path] { status->setText(path); });
+    }
+    c.OpenRecent1->menuAction()->setEnabled(!files.isEmpty() && unlocked);
+}
+
 namespace {
 
 // A swatch in colour c with its index label, black on a bright colour and white on a dark one.

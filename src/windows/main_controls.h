@@ -5,7 +5,9 @@
 
 #include "ui/controls.h"
 
+#include <QStringList>
 #include <array>
+#include <functional>
 
 class QAction;
 class QButtonGroup;
@@ -94,6 +96,11 @@ MainControls buildMainControls(QMainWindow& window);
 // The file commands and view buttons that are locked while the palette spins, and the locked
 // commands' keys that say why.
 void setSpinLockedControls(const MainControls& controls, bool enabled);
+
+// Open Recent lists files ("&1 path", ...), each opening through open and showing its path in
+// StatusPanel2 while hovered; enabled when it lists any and unlocked.
+void showRecentFiles(const MainControls& controls, const QStringList& files, bool unlocked,
+                     const std::function<void(const QString& path)>& open);
 
 // The swatches, their index labels and the Begin/End marks under the strip, for a strip of
 // spinCount colours.

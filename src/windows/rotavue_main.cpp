@@ -8,7 +8,7 @@
 #include "rotavue_palette.h"
 #include "rotavue_text.h"
 #include "ui/first_paint.h"
-#include "ui/glyphs.h"
+#include "ui/hint_follower.h"
 #include "ui/owner_draw.h"
 #include "ui/picture_area.h"
 #include "ui/readout_width.h"
@@ -47,7 +47,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<
     journal.onFailure([this](const QString& reason) {
         controls.StatusPanel2->setText(QStringLiteral("Unsaved work is not being backed up: %1.").arg(reason));
     });
-    qApp->installEventFilter(this);
+    hints = std::make_unique<ui::HintFollower>(
+        [this](const QString& hint) { controls.StatusPanel2->setText(ui::longHint(hint)); });
 
     // Centred, its title bar kept on the screen even where the window is taller than the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -59,38 +60,17 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<
     setAcceptDrops(true);
     // A recent file noted at start-up is written once the window is on the screen, after what its
     // first paint queued.
-    ui::afterFirstPaint(this, [this] { QTimer::singleShot(0, this, [this] { storeNotedRecentFile(); }); });
+    ui::afterFirstPaint(this, [this] { QTimer::singleShot(0, this, [this] { recent.storeNoted(); }); });
 }
 
 TForm1::~TForm1()
 {
-    qApp->removeEventFilter(this);
-    storeNotedRecentFile();
+    recent.storeNoted();
 }
 
 void TForm1::setDialogs(TForm2* f2, TForm3* f3, TAboutBox* about)
 {
-    form2 = f2;
-    form3 = f3;
-    aboutBox = about;
-}
-
-TForm2& TForm1::paletteEditDialog()
-{
-    if (!form2) form2 = (ownForm2 = std::make_unique<TForm2>(this)).get();
-    return *form2;
-}
-
-TForm3& TForm1::textInputDialog()
-{
-    if (!form3) form3 = (ownForm3 = std::make_unique<TForm3>(this)).get();
-    return *form3;
-}
-
-TAboutBox& TForm1::aboutDialog()
-{
-    if (!aboutBox) aboutBox = (ownAboutBox = std::make_unique<TAboutBox>(this)).get();
-    return *aboutBox;
+    ownDialogs.handOver(f2, f3, about);
 }
 
 void TForm1::setDialogProvider(std::unique_ptr<ui::Dialogs> provider)
@@ -182,8 +162,7 @@ void TForm1::FormClose()
 {
     if (doc.Spinning) StopSpinning();
     if (doc.TextPending) {
-        CancelText();
-        if (form3) form3->close();
+        endPendingText();
     }
     session.close();
 }
@@ -198,7 +177,7 @@ void TForm1::changeEvent(QEvent* event)
 void TForm1::About1Click()
 {
     endStroke();
-    aboutDialog().exec();
+    ownDialogs.about().exec();
 }
 
 void TForm1::LoadPicture(const QString& path)
@@ -231,8 +210,7 @@ void TForm1::showNewPicture(bool textWasPending, const SessionUpdate& shown)
 {
     // A pending text ends with the picture it was meant for.
     if (textWasPending) {
-        CancelText();
-        if (form3) form3->close();
+        endPendingText();
     }
     controls.ShowImage->setCursor(Qt::CrossCursor);
     controls.ScrollContent->setPictureSize(QSize(kPictureWidth, kPictureHeight));
@@ -306,35 +284,7 @@ bool TForm1::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
-{
-    // Follows the pointer over every window of the program, and hints that change under it.
-    if (!watched->isWidgetType()) return QMainWindow::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::Enter:
-        if (const auto* enter = dynamic_cast<QEnterEvent*>(event)) hintPointer = enter->globalPosition().toPoint();
-        DoShowHint();
-        break;
-    case QEvent::MouseMove:
-        hintPointer = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-        DoShowHint();
-        break;
-    case QEvent::Leave:
-        hintPointer = QCursor::pos();
-        DoShowHint();
-        break;
-    case QEvent::DynamicPropertyChange:
-        if (static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == ui::kHintProperty &&
-            static_cast<QWidget*>(watched)->underMouse())
-            DoShowHint();
-        break;
-    default:
-        break;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void TForm1::DoShowHint()
 {
-    controls.StatusPanel2->setText(ui::longHint(ui::hintAt(hintPointer)));
+    hints->showNow();
 }

@@ -3,12 +3,14 @@
 // split by subsystem over rotavue_main_*.cpp.
 #pragma once
 
+#include "desktop/desktop_files.h"
 #include "document/document.h"
 #include "document/errors.h"
 #include "document/feedback.h"
 #include "document/history.h"
 #include "document/view.h"
 #include "main_controls.h"
+#include "main_dialogs.h"
 #include "recovery/journal.h"
 #include "session/edit_session.h"
 #include "ui/controls.h"
@@ -20,9 +22,9 @@
 #include <memory>
 #include <vector>
 
-class TForm2;
-class TForm3;
-class TAboutBox;
+namespace rv::ui {
+class HintFollower;
+}
 namespace rv::test {
 class MainWindowDriver;
 }
@@ -141,7 +143,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -163,8 +164,8 @@ private:
     // ---- Tool modes, hints, zoom (private) ----
     // ZoomPercent becomes percent, ShowImage takes size, and the zoom buttons follow.
     void applyZoomStep(int percent, QSize size);
-    // Where the pointer was last seen on any of the program's windows: the hint under it is shown.
-    QPoint hintPointer{-1, -1};
+    // The hint under the pointer, wherever it is on the program's windows, goes to status panel 2.
+    std::unique_ptr<rv::ui::HintFollower> hints;
 
     // ---- Pointer handling, spin-area tools, text tool (private) ----
     // Installs, on first use, the picture's filter for double clicks and for dragging pending text.
@@ -173,6 +174,8 @@ private:
     QPoint pictureAt(int x, int y) const;
     void startText();
     void closeTextInput();
+    // Cancels the pending text and closes its window.
+    void endPendingText();
     QObject* pictureEvents = nullptr;
     // The tools' context: the session's document, the view and this window's picture control and
     // palette strip.
@@ -208,15 +211,10 @@ private:
     void openChosenFile(const QString& path);
 
     // ---- Recent files, dropped files, window geometry (private) ----
-    // path was opened or saved: it goes first in Open Recent. Noted before the window is shown (the
-    // picture named on the command line), it is written to the settings once the window has first
-    // been painted: writing the settings file waits for the disk, longer than the rest of start-up.
+    // path was opened or saved: it goes first in Open Recent (written to the settings once the window
+    // has first been painted, when it is noted before).
     void noteRecentFile(const QString& path);
-    // Writes the recent file noted before the window was shown, if any.
-    void storeNotedRecentFile();
-    // The recent files as Open Recent lists them: those stored, and the one noted but not yet written.
-    QStringList recentFiles() const;
-    QString notedRecentFile;
+    rv::RecentFiles recent;
     void updateRecentMenu();
     void restoreWindowGeometry();
 
@@ -280,20 +278,11 @@ private:
     ToolWindow toolWindow{*this};
     rv::LayerBitmap view; // ShowImage's 320x200 surface
     std::unique_ptr<rv::ui::Dialogs> dialogs;
-    TForm2* form2 = nullptr;
-    TForm3* form3 = nullptr;
-    TAboutBox* aboutBox = nullptr;
     QString openDialogFileName;   // OpenDialog1's file name
     QString saveDialogFileName;   // SaveDialog1's file name
     QString exportDialogFileName; // the last GIF exported
 
-    // The dialogs, made on first use unless setDialogs handed them over.
-    TForm2& paletteEditDialog();
-    TForm3& textInputDialog();
-    TAboutBox& aboutDialog();
-    // The dialogs made on first use. Last of the members, so that they go first, while the rest of
-    // the window they refer to is still whole.
-    std::unique_ptr<TForm2> ownForm2;
-    std::unique_ptr<TForm3> ownForm3;
-    std::unique_ptr<TAboutBox> ownAboutBox;
+    // Palette Edit, Text input and About. Last of the members, so that they go first, while the rest
+    // of the window they refer to is still whole.
+    MainDialogs ownDialogs{this};
 };

@@ -12,24 +12,11 @@
 
 using namespace rv;
 
-namespace {
-
-// Where a file dialog starts: its remembered name; while it has none, the folder of the picture on
-// screen (of its source, for a picture imported and not saved); without a picture, the last folder a
-// file was opened from or saved to, in this run or an earlier one.
-QString dialogStart(const QString& remembered, const Document& doc)
-{
-    if (!remembered.isEmpty()) return remembered;
-    const QString folder = doc.loaded() ? QFileInfo(doc.sourcePath()).absolutePath() : storedLastFolder();
-    return folder.isEmpty() ? QString() : folder + QLatin1Char('/');
-}
-
-} // namespace
-
 void TForm1::Open1Click()
 {
     endStroke();
-    const QString chosen = dialogs->openFileName(this, dialogStart(openDialogFileName, doc));
+    const QString chosen =
+        dialogs->openFileName(this, fileDialogStart(openDialogFileName, doc.loaded() ? doc.sourcePath() : QString()));
     if (!chosen.isEmpty()) openChosenFile(chosen);
 }
 
@@ -80,8 +67,9 @@ bool TForm1::chooseSaveTarget(bool askAlways)
     }
     endStroke();
     // A picture imported and not saved is proposed under its source's name as a bitmap.
-    const QString start =
-        doc.loaded() && !doc.hasFile() ? importedSaveName(doc.ImportedFrom) : dialogStart(saveDialogFileName, doc);
+    const QString start = doc.loaded() && !doc.hasFile()
+                              ? importedSaveName(doc.ImportedFrom)
+                              : fileDialogStart(saveDialogFileName, doc.loaded() ? doc.sourcePath() : QString());
     const QString chosen = dialogs->saveFileName(this, start);
     if (chosen.isEmpty()) return false;
     saveDialogFileName = chosen;

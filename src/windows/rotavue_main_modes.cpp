@@ -80,8 +80,7 @@ SessionUpdate TForm1::fitToPage()
     }
     const bool coloring = controls.PageControl1->currentWidget() == controls.TabSheet2;
     if (coloring && doc.TextPending) {
-        CancelText();
-        if (form3) form3->close();
+        endPendingText();
     }
     SessionUpdate shown = session.tidy([coloring](Document& d) {
         if (!coloring) return;

@@ -2,6 +2,7 @@
 // session runs the stroke, and the tool that ToolCode chooses draws through the window's context.
 #include "rotavue_main.h"
 
+#include "picture_events.h"
 #include "tools/picture_mapping.h"
 #include "tools/tool_objects.h"
 #include "tools/tool_table.h"
@@ -46,6 +47,16 @@ void TForm1::ToolWindow::startText()
 QPoint TForm1::pictureAt(int x, int y) const
 {
     return mapToPicture(QPoint(x, y), controls.ShowImage->width(), controls.ShowImage->height());
+}
+
+void TForm1::setUpPictureEvents()
+{
+    if (pictureEvents) return;
+    pictureEvents = new PictureEvents(controls.ShowImage, {[this] { return doc.TextPending; },
+                                                           [this](Qt::MouseButton button, bool shift, QPoint at) {
+                                                               ShowImageMouseDown(button, shift, at.x(), at.y());
+                                                           },
+                                                           [this](QPoint at) { ShowImageEndDrag(at.x(), at.y()); }});
 }
 
 void TForm1::ShowImageMouseDown(Qt::MouseButton button, bool shift, int x, int y)

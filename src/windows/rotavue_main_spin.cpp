@@ -86,7 +86,7 @@ void TForm1::PaletteImageDblClick()
     StopSpinning();
     doc.BeginIndex = 0;
     doc.EndIndex = 0;
-    paletteEditDialog().exec(); // OK has handed the colours over already
+    ownDialogs.paletteEdit().exec(); // OK has handed the colours over already
     doc.EndIndex = doc.SpinColorCount - 1;
     PageControl1Change();
 }

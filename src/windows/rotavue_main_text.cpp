@@ -20,8 +20,8 @@ void TForm1::startText()
     controls.ShowImage->setCursor(Qt::ArrowCursor);
     setShowImageHint(kTextPlacementHint);
     RenderText(QString(), defaultTextFont());
-    textInputDialog().show();
-    form3->activateWindow();
+    ownDialogs.textInput().show();
+    ownDialogs.textInput().activateWindow();
 }
 
 void TForm1::RenderText(const QString& text, const QFont& font)
@@ -63,5 +63,11 @@ void TForm1::CancelText()
 void TForm1::closeTextInput()
 {
     // The window belongs to the pending text: whoever ends the text closes it.
-    if (form3) form3->hide();
+    if (TForm3* input = ownDialogs.textInputMade()) input->hide();
+}
+
+void TForm1::endPendingText()
+{
+    CancelText();
+    if (TForm3* input = ownDialogs.textInputMade()) input->close();
 }
