@@ -376,6 +376,46 @@ MainControls buildMainControls(QMainWindow& window)
     return c;
 }
 
+void showPictureControls(const MainControls& c)
+{
+    c.ShowImage->setCursor(Qt::CrossCursor);
+    c.ScrollContent->setPictureSize(QSize(kPictureWidth, kPictureHeight));
+    c.ShowImage->show();
+    c.SaveB->setEnabled(true);
+    c.Save1->setEnabled(true);
+    c.SaveAs1->setEnabled(true);
+    c.ExportAnimation1->setEnabled(true);
+    c.StatusPanel0->setText(QStringLiteral("100 %"));
+    c.ZinB->setEnabled(true);
+}
+
+ToolModes shownToolModes(const MainControls& c, std::uint32_t currentToolIndex)
+{
+    const bool setup = c.PageControl1->currentWidget() == c.TabSheet1;
+    bool down[6] = {};
+    const std::size_t buttons = setup ? c.SB.size() : c.CB.size();
+    for (std::size_t i = 0; i < buttons; ++i)
+        down[i] = (setup ? c.SB[i] : c.CB[i])->isChecked();
+    return deriveToolModes(setup ? kSetupPageMode : kColoringPageMode, std::span<const bool>(down, buttons),
+                           currentToolIndex, c.SizeList->currentRow());
+}
+
+void showColoringControls(const MainControls& c, bool coloring)
+{
+    if (!coloring) {
+        c.FGPanel->setColor(0xC0C0C0);
+        c.BGPanel->setColor(0xC0C0C0);
+    }
+    setHint(c.FGPanel, coloring ? beginColorHint() : QString());
+    setHint(c.BGPanel, coloring ? endColorHint() : QString());
+    c.FGPanel->setEnabled(coloring);
+    c.BGPanel->setEnabled(coloring);
+    for (QLabel* label : {c.BLabel, c.ELabel, c.BIdxLabel, c.EIdxLabel})
+        label->setVisible(coloring);
+    c.PaletteImage->setEnabled(coloring);
+    setHint(c.PaletteImage, coloring ? paletteStripHint() : QString());
+}
+
 void setSpinLockedControls(const MainControls& c, bool enabled)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{c.OpenB, c.SaveB, c.RefreshB, c.ViewSpinB, c.ViewBMPB})

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/controls.h"
+#include "workspace/tool_modes.h"
 
 #include <QStringList>
 #include <array>
@@ -92,6 +93,16 @@ struct MainControls {
 // ZoutB, as does the wheel with Ctrl held over the picture area (a click a notch), and a hovered
 // action shows its hint in StatusPanel2.
 MainControls buildMainControls(QMainWindow& window);
+
+// A new picture shows at 100 %, and the commands that need one are enabled.
+void showPictureControls(const MainControls& controls);
+
+// The editing mode that the page shown, its tool button down and the size list's row give.
+ToolModes shownToolModes(const MainControls& controls, std::uint32_t currentToolIndex);
+
+// The swatches, their labels and the palette strip: in use with their hints on the colouring page,
+// grey and disabled on the setup page.
+void showColoringControls(const MainControls& controls, bool coloring);
 
 // The file commands and view buttons that are locked while the palette spins, and the locked
 // commands' keys that say why.

@@ -212,15 +212,7 @@ void TForm1::showNewPicture(bool textWasPending, const SessionUpdate& shown)
     if (textWasPending) {
         endPendingText();
     }
-    controls.ShowImage->setCursor(Qt::CrossCursor);
-    controls.ScrollContent->setPictureSize(QSize(kPictureWidth, kPictureHeight));
-    controls.ShowImage->show();
-    controls.SaveB->setEnabled(true);
-    controls.Save1->setEnabled(true);
-    controls.SaveAs1->setEnabled(true);
-    controls.ExportAnimation1->setEnabled(true);
-    controls.StatusPanel0->setText(QStringLiteral("100 %"));
-    controls.ZinB->setEnabled(true);
+    showPictureControls(controls);
     showSessionUpdate(shown);
 }
 

@@ -96,17 +96,6 @@ public:
     void Import1Click();
     // Tool modes and hints
     void ToolButtonClick(int page, int index);
-    void SB0Click() { ToolButtonClick(0, 0); }
-    void SB1Click() { ToolButtonClick(0, 1); }
-    void SB2Click() { ToolButtonClick(0, 2); }
-    void SB3Click() { ToolButtonClick(0, 3); }
-    void SB4Click() { ToolButtonClick(0, 4); }
-    void CB0Click() { ToolButtonClick(1, 0); }
-    void CB1Click() { ToolButtonClick(1, 1); }
-    void CB2Click() { ToolButtonClick(1, 2); }
-    void CB3Click() { ToolButtonClick(1, 3); }
-    void CB4Click() { ToolButtonClick(1, 4); }
-    void CB5Click() { ToolButtonClick(1, 5); }
     void SizeListClick();
     void SpinAreaComboChange();
     void DoShowHint();

@@ -21,21 +21,9 @@ void TForm1::ExportAnimation1Click()
     endStroke();
     const int scale = dialogs->exportScale(this);
     if (scale == 0) return;
-    // The dialog starts with the last GIF exported, else the picture's name as a GIF beside it (beside
-    // the source of a picture imported and not saved), never with the picture's own files.
-    const QStringList inputs = {doc.FileName, doc.ImportedFrom};
-    const auto isInput = [&](const QString& path) {
-        return std::any_of(inputs.begin(), inputs.end(), [&](const QString& input) {
-            return !input.isEmpty() && (QFileInfo(path) == QFileInfo(input) || isSameFile(path, input));
-        });
-    };
-    const QFileInfo picture(doc.sourcePath());
-    const QString beside = picture.absolutePath() + QLatin1Char('/') + picture.completeBaseName();
-    QString start = !exportDialogFileName.isEmpty() ? exportDialogFileName : beside + QStringLiteral(".gif");
-    if (isInput(start)) start = beside + QStringLiteral("-spin.gif");
-    const QString chosen = dialogs->exportFileName(this, start);
+    const QString chosen = dialogs->exportFileName(this, exportDialogStart(doc, exportDialogFileName));
     if (chosen.isEmpty()) return;
-    if (isInput(chosen)) {
+    if (isPictureInput(doc, chosen)) {
         dialogs->error(this, kOutputIsInputMessage);
         return;
     }
@@ -49,12 +37,7 @@ void TForm1::ExportAnimation1Click()
     controls.ShowImage->setCursor(Qt::WaitCursor);
     try {
         ExportAnimation(doc, chosen, *format, scale);
-        QString done =
-            *format == AnimationFormat::Gif
-                ? QStringLiteral("Exported %1 frames to %2").arg(doc.spinCount()).arg(fileNamePart(chosen))
-                : QStringLiteral("Exported the picture with its color cycling to %1").arg(fileNamePart(chosen));
-        if (SpinAnimationIsStill(doc)) done += QStringLiteral("; ") + kNothingMovesMessage;
-        controls.StatusPanel2->setText(done);
+        controls.StatusPanel2->setText(exportDoneMessage(doc, chosen, *format));
     } catch (const RejectedFile& e) {
         dialogs->error(this, e.text());
     } catch (const PlatformError& e) {

@@ -18,22 +18,13 @@
 using namespace rv;
 using rv::ui::setHint;
 
-namespace {
-const QColor kNavy(0, 0, 128);
-}
-
 void TForm1::UpdateToolState()
 {
     setShowImageHint(QString());
     if (!doc.loaded()) return;
     const bool setup = controls.PageControl1->currentWidget() == controls.TabSheet1;
     const std::uint32_t page = setup ? kSetupPageMode : kColoringPageMode;
-    bool down[6] = {};
-    const std::size_t buttons = setup ? controls.SB.size() : controls.CB.size();
-    for (std::size_t i = 0; i < buttons; ++i)
-        down[i] = (setup ? controls.SB[i] : controls.CB[i])->isChecked();
-    const ToolModes modes =
-        deriveToolModes(page, std::span<const bool>(down, buttons), doc.ToolIndex, controls.SizeList->currentRow());
+    const ToolModes modes = shownToolModes(controls, doc.ToolIndex);
 
     doc.ToolSize = modes.ToolSize;
     if (setup) {
@@ -48,18 +39,7 @@ void TForm1::UpdateToolState()
     doc.PageMode = modes.PageMode;
     doc.ToolIndex = modes.ToolIndex;
     controls.SizeList->setVisible(toolHasSize(modes.ToolCode));
-    if (setup) {
-        controls.FGPanel->setColor(0xC0C0C0);
-        controls.BGPanel->setColor(0xC0C0C0);
-    }
-    setHint(controls.FGPanel, setup ? QString() : beginColorHint());
-    setHint(controls.BGPanel, setup ? QString() : endColorHint());
-    controls.FGPanel->setEnabled(!setup);
-    controls.BGPanel->setEnabled(!setup);
-    for (QLabel* label : {controls.BLabel, controls.ELabel, controls.BIdxLabel, controls.EIdxLabel})
-        label->setVisible(!setup);
-    controls.PaletteImage->setEnabled(!setup);
-    setHint(controls.PaletteImage, setup ? QString() : paletteStripHint());
+    showColoringControls(controls, !setup);
     if (!setup) DrawPalettes();
 
     doc.ToolCode = modes.ToolCode;

@@ -52,7 +52,7 @@ QPoint TForm1::pictureAt(int x, int y) const
 void TForm1::setUpPictureEvents()
 {
     if (pictureEvents) return;
-    pictureEvents = new PictureEvents(controls.ShowImage, {[this] { return doc.TextPending; },
+    pictureEvents = new PictureEvents(controls.ShowImage, {[this] { return ShowImageDragOver(); },
                                                            [this](Qt::MouseButton button, bool shift, QPoint at) {
                                                                ShowImageMouseDown(button, shift, at.x(), at.y());
                                                            },
