@@ -26,17 +26,15 @@ Document allSpin32()
 }
 
 // One gradient from anchor to end per iteration, over the same layers each time.
-void runGradient(benchmark::State& state, void (*gradient)(Document&, Feedback&), QPoint anchor, QPoint end)
+void runGradient(benchmark::State& state, void (*gradient)(Document&, const DragSpan&, Feedback&), QPoint anchor,
+                 QPoint end)
 {
     Document doc = allSpin32();
     doc.ToolSize = 14;
-    doc.AnchorX = anchor.x();
-    doc.AnchorY = anchor.y();
-    doc.DragEndX = end.x();
-    doc.DragEndY = end.y();
+    const DragSpan drag{anchor, end};
     Feedback quiet;
     for (auto _ : state) {
-        gradient(doc, quiet);
+        gradient(doc, drag, quiet);
         benchmark::DoNotOptimize(doc.SpinFrames[0].get());
     }
 }

@@ -14,7 +14,7 @@ namespace {
 
 // A document with a setup tool chosen at size 9 and some spin area under the strokes, so that the
 // view has both kinds of pixels to recompose.
-Document documentWithTool(std::uint32_t tool)
+Document documentWithTool(ToolCode tool)
 {
     Document doc = test::makeDocument(16);
     doc.ToolCode = tool;
@@ -26,7 +26,7 @@ Document documentWithTool(std::uint32_t tool)
 // A session on such a document, its tools drawing into a view of their own, as the picture's
 // pointer handling drives them.
 struct Session {
-    explicit Session(std::uint32_t tool) : session(documentWithTool(tool)) { session.attach(ctx); }
+    explicit Session(ToolCode tool) : session(documentWithTool(tool)) { session.attach(ctx); }
     EditSession session;
     test::BareToolContext ctx{session.document()};
 };
@@ -47,7 +47,7 @@ struct Stroke {
 // One move of the Line rubber band: the old band's rectangle recomposed, the new band inverted.
 void BM_RubberBandMove(benchmark::State& state)
 {
-    Session s(kLineTool);
+    Session s(ToolCode::Line);
     Stroke stroke(s.session, QPoint(60, 50));
     int i = 0;
     for (auto _ : state) {
@@ -60,7 +60,7 @@ BENCHMARK(BM_RubberBandMove)->Unit(benchmark::kMicrosecond);
 // One move of a Free hand stroke at size 9: a segment of about 10 pixels into the layer and the view.
 void BM_FreeHandSegment(benchmark::State& state)
 {
-    Session s(kFreeHandTool);
+    Session s(ToolCode::FreeHand);
     Stroke stroke(s.session, QPoint(60, 100));
     int i = 0;
     for (auto _ : state) {

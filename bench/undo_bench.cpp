@@ -61,7 +61,7 @@ void BM_UndoRedoStroke(benchmark::State& state)
     SpinSession s;
     Document& doc = s.session.document();
     doc.PageMode = 1;
-    doc.ToolCode = kBrushTool;
+    doc.ToolCode = ToolCode::Brush;
     doc.ToolSize = 3;
     s.session.press(QPoint(20, 30), Qt::LeftButton, false);
     for (int x = 20; x < 300; x += 5)

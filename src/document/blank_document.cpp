@@ -36,7 +36,6 @@ void freshLayers(Document& doc, int n, bool clearMasks)
     doc.SpinPhase = 0;
     if (!doc.InputImage) doc.InputImage = std::make_unique<LayerBitmap>();
 
-    doc.ZoomPercent = 100;
     doc.BeginIndex = 0;
     doc.EndIndex = n - 1;
     doc.Spinning = false;

@@ -56,19 +56,33 @@ struct PictureData {
     ColorValue paletteEntry(int i) const { return PaletteTable[kMaxSpinColors + i]; }
 };
 
-// How the user is editing the picture: tool, pointer, drag, buttons, Begin/End and zoom.
+// The picture tools, each by its page * 10 + the index of its button on the page. The codes 5 to 9
+// name no tool.
+enum class ToolCode : std::uint32_t {
+    // The setup page's tools.
+    Text = 0,
+    Flood = 1,
+    Spray = 2,
+    Line = 3,
+    FreeHand = 4,
+    // The colouring page's tools; the buttons of Free hand gradient and Gradate inward are hidden.
+    LineGradate = 10,
+    FreeHandGradient = 11,
+    CircularGradate = 12,
+    GradateInward = 13,
+    Brush = 14,
+    ColorPicker = 15,
+};
+
+// How the user is editing the picture: page, tool, pen, Begin/End, and the picture pixel where
+// the pointer was last seen (by a press, a move, a release or a text's drop).
 struct EditingState {
-    int ZoomPercent = 0;
     std::uint32_t PageMode = 0;
     std::uint32_t ToolIndex = 4;
-    std::uint32_t ToolCode = 0;
+    rv::ToolCode ToolCode = rv::ToolCode::Text;
     ColorValue SpinAreaColor = 0x00FF00;
     int ToolSize = 1;
     int PointerX = 0, PointerY = 0;
-    int DragEndX = 0, DragEndY = 0;
-    int AnchorX = 0, AnchorY = 0;
-    bool LeftButtonDown = false;
-    bool RightButtonDown = false;
     int BeginIndex = 0;
     int EndIndex = 15;
 };
@@ -88,7 +102,6 @@ struct TextAndAnimationState {
 
 struct Document : PictureData, EditingState, TextAndAnimationState {
     bool PictureChanged = false;
-    bool OpenAfterSave = false;
     QString FileName; // the file the picture was loaded from or saved to; empty while it has none
     // A picture imported and not saved yet: the file it was made from, which is never written.
     QString ImportedFrom;

@@ -63,18 +63,14 @@ SessionUpdate EditSession::press(QPoint at, Qt::MouseButton button, bool shift)
     if (!doc_.loaded() || doc_.Spinning || !context_) return {};
     doc_.PointerX = at.x();
     doc_.PointerY = at.y();
-    if (button == Qt::RightButton)
-        doc_.RightButtonDown = true;
-    else if (button == Qt::LeftButton)
-        doc_.LeftButtonDown = true;
-    else
-        return {}; // the middle button draws nothing
+    if (button != Qt::LeftButton && button != Qt::RightButton) return {}; // the middle button draws nothing
+    buttons_ |= button;
     // The picture is changed from the press on, until the stroke's step says whether it was.
     if (!running) {
         changedBeforeStroke_ = doc_.PictureChanged;
         doc_.PictureChanged = true;
     }
-    tools_.press(*context_, shift, running);
+    tools_.press(*context_, ToolEvent{at, buttons_, shift, running});
     return {};
 }
 
@@ -85,7 +81,7 @@ SessionUpdate EditSession::move(QPoint at, bool shift, bool buttonsHeld)
     if (stroking() && !buttonsHeld) shown = endStroke();
     doc_.PointerX = at.x();
     doc_.PointerY = at.y();
-    tools_.move(*context_, shift);
+    tools_.move(*context_, ToolEvent{at, buttons_, shift});
     return shown;
 }
 
@@ -98,10 +94,9 @@ SessionUpdate EditSession::release(QPoint at, bool shift)
     // What a tool does at its release may take the pointer away (the text tool opens its window),
     // which ends the stroke: this release.
     releasing_ = true;
-    tools_.release(*context_, shift);
+    tools_.release(*context_, ToolEvent{at, buttons_, shift});
     releasing_ = false;
-    doc_.LeftButtonDown = false;
-    doc_.RightButtonDown = false;
+    buttons_ = Qt::NoButton;
     if (!recordStep(toolName(strokeTool_))) doc_.PictureChanged = changedBeforeStroke_;
     return SessionUpdate{kWholeView, false, false, true, false};
 }
@@ -110,8 +105,7 @@ SessionUpdate EditSession::endStroke()
 {
     if (!stroking()) return {};
     if (!doc_.loaded() || !context_) {
-        doc_.LeftButtonDown = false;
-        doc_.RightButtonDown = false;
+        buttons_ = Qt::NoButton;
         return {};
     }
     return release(QPoint(doc_.PointerX, doc_.PointerY), false);
@@ -179,7 +173,6 @@ SessionUpdate EditSession::recover(Document&& recovered, History&& recoveredHist
     doc_.SpinFrames = std::move(recovered.SpinFrames);
     doc_.SpinFrameCount = 1;
     doc_.SpinPhase = 0;
-    doc_.ZoomPercent = 100;
     doc_.BeginIndex = 0;
     doc_.EndIndex = doc_.SpinColorCount - 1;
     doc_.FileName = recovered.FileName;

@@ -48,6 +48,7 @@ public:
     // Told of every event of the history, whichever history the session holds (the crash journal).
     void observe(HistoryObserver* observer);
     ToolFrame& tools() { return tools_; }
+    const ToolFrame& tools() const { return tools_; }
 
     // What the tools draw through: the view, its repaints and the few requests they make of the
     // window. Attached once, before the first stroke; its document() is this session's document.
@@ -65,7 +66,9 @@ public:
     // Ends a running stroke where the pointer was last seen, as a release there would: for whatever
     // takes the pointer away (a modal box, focus lost, a load, the close question).
     SessionUpdate endStroke();
-    bool stroking() const { return doc_.LeftButtonDown || doc_.RightButtonDown; }
+    bool stroking() const { return buttons_ != Qt::NoButton; }
+    // The buttons of the running stroke: those pressed since it began (none between strokes).
+    Qt::MouseButtons strokeButtons() const { return buttons_; }
 
     // ---- Changes that are not strokes ----
     // A change that is a step of its own, called name (Palette Edit OK, a committed text). Nothing
@@ -87,7 +90,7 @@ public:
     // wrote. Throws as SavePicture does, and then nothing changed.
     SessionUpdate save(const QString& path, Feedback& feedback, Recoloring* moved = nullptr);
     // Work recovered after a crash becomes the document, with the whole history it had, and is
-    // unsaved; the view starts afresh (frame 0, zoom 100, Begin and End the whole ramp). The colour
+    // unsaved; the view starts afresh (frame 0, Begin and End the whole ramp). The colour
     // layers are not fitted yet: a tidy-up does that once the journal has taken the history over.
     SessionUpdate recover(Document&& recovered, History&& recoveredHistory);
     // The document is gone (the window closes).
@@ -109,7 +112,8 @@ private:
     ToolFrame tools_;
     ToolContext* context_ = nullptr;
     HistoryObserver* observer_ = nullptr;
-    std::uint32_t strokeTool_ = 0;     // the tool the stroke began with: its step's name
+    Qt::MouseButtons buttons_;             // the stroke's buttons, left and right; none between strokes
+    ToolCode strokeTool_ = ToolCode::Text; // the tool the stroke began with: its step's name
     bool changedBeforeStroke_ = false; // unsaved work as it stood at the stroke's first press
     bool releasing_ = false;           // the tools are ending the stroke
 };

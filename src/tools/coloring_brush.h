@@ -8,6 +8,7 @@
 #include "document/document.h"
 
 #include <QPoint>
+#include <Qt>
 
 namespace rv {
 
@@ -19,14 +20,14 @@ struct BrushStroke {
     int unsettled = -1;
 };
 
-// The spin colour a stroke paints now, or -1.
-int BrushColor(const Document& doc);
+// The spin colour a stroke of buttons paints now, or -1.
+int BrushColor(const Document& doc, Qt::MouseButtons buttons);
 
-// Press: the disc at (PointerX, PointerY), ToolSize across; the pointer becomes stroke.current.
-void BrushPress(Document& doc, LayerBitmap& view, BrushStroke& stroke);
-// Move with a button held: the segment ToolSize wide from stroke.current to the pointer, which
-// becomes stroke.current.
-void BrushMove(Document& doc, LayerBitmap& view, BrushStroke& stroke);
+// Press: the disc at `at`, ToolSize across; `at` becomes stroke.current.
+void BrushPress(Document& doc, LayerBitmap& view, BrushStroke& stroke, QPoint at, Qt::MouseButtons buttons);
+// Move with a button held: the segment ToolSize wide from stroke.current to `at`, which becomes
+// stroke.current.
+void BrushMove(Document& doc, LayerBitmap& view, BrushStroke& stroke, QPoint at, Qt::MouseButtons buttons);
 // The end of the stroke, whatever tool is chosen by then: the colour it was painting, if that still
 // names a layer, is clipped to the spin area and takes its pixels from every other colour.
 void SettleBrushStroke(Document& doc, BrushStroke& stroke);

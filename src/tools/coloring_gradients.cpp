@@ -35,11 +35,11 @@ void paintSteps(Document& doc, Feedback& feedback, Paint&& paint, int firstColor
 
 }  // namespace
 
-void LineGradate(Document& doc, Feedback& feedback)
+void LineGradate(Document& doc, const DragSpan& drag, Feedback& feedback)
 {
     if (!indexesValid(doc)) return;
     const int begin = doc.BeginIndex, end = doc.EndIndex, size = doc.ToolSize;
-    const QPoint anchor(doc.AnchorX, doc.AnchorY), last(doc.DragEndX, doc.DragEndY);
+    const QPoint anchor = drag.anchor, last = drag.end;
     const int n = std::abs(begin - end) + 1;
     const QPoint step((last.x() - anchor.x()) / n, (last.y() - anchor.y()) / n);  // truncated toward zero
     if (begin == end) {
@@ -59,11 +59,11 @@ void LineGradate(Document& doc, Feedback& feedback)
     }
 }
 
-void CircularGradate(Document& doc, Feedback& feedback)
+void CircularGradate(Document& doc, const DragSpan& drag, Feedback& feedback)
 {
     if (!indexesValid(doc)) return;
     const int begin = doc.BeginIndex, end = doc.EndIndex;
-    const QPoint anchor(doc.AnchorX, doc.AnchorY), last(doc.DragEndX, doc.DragEndY);
+    const QPoint anchor = drag.anchor, last = drag.end;
     const int n = std::abs(begin - end) + 1;
     const QPoint inset((last.x() - anchor.x()) / (2 * n), (last.y() - anchor.y()) / (2 * n));
     // From the outside in: End's ring first, Begin's disc last.

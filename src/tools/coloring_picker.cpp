@@ -13,12 +13,14 @@ SpinColorHit SpinColorAt(const Document& doc, int x, int y)
     return hit;
 }
 
-int PickSpinColor(Document& doc)
+int PickSpinColor(Document& doc, QPoint at, Qt::MouseButtons buttons)
 {
-    const SpinColorHit hit = SpinColorAt(doc, doc.PointerX, doc.PointerY);
+    const SpinColorHit hit = SpinColorAt(doc, at.x(), at.y());
     if (hit.count != 1) return -1;
-    if (doc.LeftButtonDown) doc.BeginIndex = hit.index;
-    else if (doc.RightButtonDown) doc.EndIndex = hit.index;
+    if (buttons & Qt::LeftButton)
+        doc.BeginIndex = hit.index;
+    else if (buttons & Qt::RightButton)
+        doc.EndIndex = hit.index;
     else return -1;
     return hit.index;
 }

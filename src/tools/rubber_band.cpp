@@ -8,24 +8,26 @@
 
 namespace rv {
 
-QRect bandRect(const Document& doc)
+QRect bandRect(const DragSpan& drag, int toolSize)
 {
-    const int s = doc.ToolSize;
-    return QRect(std::min(doc.AnchorX, doc.DragEndX) - s, std::min(doc.AnchorY, doc.DragEndY) - s,
-                 std::abs(doc.AnchorX - doc.DragEndX) + 2 * s, std::abs(doc.AnchorY - doc.DragEndY) + 2 * s);
+    const int s = toolSize;
+    const QPoint a = drag.anchor, e = drag.end;
+    return QRect(std::min(a.x(), e.x()) - s, std::min(a.y(), e.y()) - s, std::abs(a.x() - e.x()) + 2 * s,
+                 std::abs(a.y() - e.y()) + 2 * s);
 }
 
-QRect DrawRubberBand(const Document& doc, DragShape shape, LayerBitmap& view)
+QRect DrawRubberBand(const Document& doc, DragShape shape, const DragSpan& drag, LayerBitmap& view)
 {
-    const QRect r = bandRect(doc).intersected(view.rect());
+    const QRect r = bandRect(drag, doc.ToolSize).intersected(view.rect());
     if (r.isEmpty()) return r;
     // The band is drawn white into a black scratch mask first, so that a pixel covered by both the
     // outline and the inside of the ellipse is still inverted only once.
     MaskBitmap band;
     band.fill(false);
-    const QPoint anchor(doc.AnchorX, doc.AnchorY), end(doc.DragEndX, doc.DragEndY);
-    if (shape == DragShape::Line) drawSegment(band, true, anchor, end, doc.ToolSize);
-    else drawFilledEllipse(band, true, anchor, end);
+    if (shape == DragShape::Line)
+        drawSegment(band, true, drag.anchor, drag.end, doc.ToolSize);
+    else
+        drawFilledEllipse(band, true, drag.anchor, drag.end);
     // Every band pixel lies within r: only its rows are visited, and in them only the white bits.
     for (int y = r.top(); y <= r.bottom(); ++y) {
         const std::uint64_t* words = band.words() + y * MaskBitmap::kWordsPerRow;

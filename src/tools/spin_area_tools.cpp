@@ -12,15 +12,15 @@ namespace {
 QRect squareAround(QPoint at, int size) { return QRect(at.x() - size / 2, at.y() - size / 2, size, size); }
 }  // namespace
 
-SpinInk spinInk(const Document& doc)
+SpinInk spinInk(const Document& doc, Qt::MouseButtons buttons)
 {
-    if (doc.LeftButtonDown) return {true, doc.SpinAreaColor};
+    if (buttons & Qt::LeftButton) return {true, doc.SpinAreaColor};
     return {false, kBlack};
 }
 
-QRect SprayDots(Document& doc, LayerBitmap& view, QPoint at, std::mt19937& random)
+QRect SprayDots(Document& doc, LayerBitmap& view, QPoint at, Qt::MouseButtons buttons, std::mt19937& random)
 {
-    const SpinInk ink = spinInk(doc);
+    const SpinInk ink = spinInk(doc, buttons);
     const int size = std::max(doc.ToolSize, 1);
     std::uniform_int_distribution<int> offset(0, size - 1);
     for (int i = size * size / 5 + 1; i > 0; --i) {
@@ -33,31 +33,30 @@ QRect SprayDots(Document& doc, LayerBitmap& view, QPoint at, std::mt19937& rando
     return squareAround(at, size);
 }
 
-QRect FreeHandDot(Document& doc, LayerBitmap& view, QPoint at)
+QRect FreeHandDot(Document& doc, LayerBitmap& view, QPoint at, Qt::MouseButtons buttons)
 {
-    const SpinInk ink = spinInk(doc);
+    const SpinInk ink = spinInk(doc, buttons);
     drawDisc(*doc.SpinAreaLayer, ink.white, at, doc.ToolSize);
     drawDisc(view, ink.feedback, at, doc.ToolSize);
     return squareAround(at, doc.ToolSize);
 }
 
-QRect FreeHandSegment(Document& doc, LayerBitmap& view, QPoint from, QPoint to)
+QRect FreeHandSegment(Document& doc, LayerBitmap& view, QPoint from, QPoint to, Qt::MouseButtons buttons)
 {
-    const SpinInk ink = spinInk(doc);
+    const SpinInk ink = spinInk(doc, buttons);
     drawSegment(*doc.SpinAreaLayer, ink.white, from, to, doc.ToolSize);
     drawSegment(view, ink.feedback, from, to, doc.ToolSize);
     return squareAround(from, doc.ToolSize + 2) | squareAround(to, doc.ToolSize + 2);
 }
 
-void DrawSpinAreaLine(Document& doc)
+void DrawSpinAreaLine(Document& doc, const DragSpan& drag, Qt::MouseButtons buttons)
 {
-    drawSegment(*doc.SpinAreaLayer, spinInk(doc).white, QPoint(doc.AnchorX, doc.AnchorY),
-                QPoint(doc.DragEndX, doc.DragEndY), doc.ToolSize);
+    drawSegment(*doc.SpinAreaLayer, spinInk(doc, buttons).white, drag.anchor, drag.end, doc.ToolSize);
 }
 
-void FloodSpinArea(Document& doc)
+void FloodSpinArea(Document& doc, QPoint at, Qt::MouseButtons buttons)
 {
-    FloodFill(*doc.SpinAreaLayer, doc.PointerX, doc.PointerY, spinInk(doc).white);
+    FloodFill(*doc.SpinAreaLayer, at.x(), at.y(), spinInk(doc, buttons).white);
 }
 
 }  // namespace rv

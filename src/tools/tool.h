@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <Qt>
 
 namespace rv {
 
@@ -30,15 +31,17 @@ public:
     virtual void setPictureHint(const QString& hint) = 0;
     // BeginIndex or EndIndex changed: the palette strip and the swatches follow.
     virtual void paletteChanged() = 0;
-    // Starts placing a text, or goes on with the text already pending.
-    virtual void startText() = 0;
+    // Starts placing a text, in the spin colour or (inSpinColor false) the clear colour, or goes on
+    // with the text already pending.
+    virtual void startText(bool inSpinColor) = 0;
 };
 
-// One pointer event at a picture pixel. The document holds the same pixel in PointerX, PointerY
-// and the stroke's buttons in LeftButtonDown, RightButtonDown (set at a press, cleared at the end
-// of the stroke); a tool that tells the buttons apart tests the left one first.
+// One pointer event at a picture pixel, with the buttons of the stroke it belongs to: those pressed
+// since the stroke began, none for a move between strokes. A tool that tells the buttons apart
+// tests the left one first.
 struct ToolEvent {
     QPoint at;
+    Qt::MouseButtons buttons;
     bool shift = false;
     bool joinsStroke = false; // a press of a second button while the stroke of the first runs on
 };

@@ -4,46 +4,34 @@
 
 namespace rv {
 
-namespace {
-
-ToolEvent eventAt(const Document& doc, bool shift, bool joinsStroke = false)
-{
-    return ToolEvent{QPoint(doc.PointerX, doc.PointerY), shift, joinsStroke};
-}
-
-} // namespace
-
 ToolFrame::ToolFrame()
 {
     for (const ToolRow& row : toolTable())
-        tools_.push_back(row.make(row));
+        tools_.push_back(row.make(row, drag_));
 }
 
-Tool& ToolFrame::tool(std::uint32_t toolCode)
+Tool& ToolFrame::tool(ToolCode toolCode)
 {
     const ToolRow* row = toolRow(toolCode);
     return row ? *tools_[std::size_t(row - toolTable().data())] : none_;
 }
 
-void ToolFrame::press(ToolContext& ctx, bool shift, bool joinsStroke)
+void ToolFrame::press(ToolContext& ctx, const ToolEvent& e)
 {
-    const Document& doc = ctx.document();
-    tool(doc.ToolCode).press(ctx, eventAt(doc, shift, joinsStroke));
+    if (!e.joinsStroke) drag_ = DragSpan{e.at, e.at};
+    tool(ctx.document().ToolCode).press(ctx, e);
 }
 
-void ToolFrame::move(ToolContext& ctx, bool shift)
+void ToolFrame::move(ToolContext& ctx, const ToolEvent& e)
 {
-    const Document& doc = ctx.document();
-    Tool& current = tool(doc.ToolCode);
-    const ToolEvent e = eventAt(doc, shift);
+    Tool& current = tool(ctx.document().ToolCode);
     current.hover(ctx, e);
-    if (doc.LeftButtonDown || doc.RightButtonDown) current.move(ctx, e);
+    if (e.buttons & (Qt::LeftButton | Qt::RightButton)) current.move(ctx, e);
 }
 
-void ToolFrame::release(ToolContext& ctx, bool shift)
+void ToolFrame::release(ToolContext& ctx, const ToolEvent& e)
 {
-    const Document& doc = ctx.document();
-    tool(doc.ToolCode).release(ctx, eventAt(doc, shift));
+    tool(ctx.document().ToolCode).release(ctx, e);
     for (const auto& t : tools_)
         t->endStroke(ctx);
 }

@@ -8,19 +8,19 @@
 
 namespace rv {
 
-void TextTool::release(ToolContext& ctx, const ToolEvent&)
+void TextTool::release(ToolContext& ctx, const ToolEvent& e)
 {
-    ctx.startText();
+    ctx.startText(spinInk(ctx.document(), e.buttons).white);
 }
 
-void FloodTool::release(ToolContext& ctx, const ToolEvent&)
+void FloodTool::release(ToolContext& ctx, const ToolEvent& e)
 {
-    FloodSpinArea(ctx.document());
+    FloodSpinArea(ctx.document(), e.at, e.buttons);
 }
 
 void SprayTool::press(ToolContext& ctx, const ToolEvent& e)
 {
-    ctx.repaint(SprayDots(ctx.document(), ctx.view(), e.at, random_));
+    ctx.repaint(SprayDots(ctx.document(), ctx.view(), e.at, e.buttons, random_));
 }
 
 void SprayTool::move(ToolContext& ctx, const ToolEvent& e)
@@ -30,70 +30,66 @@ void SprayTool::move(ToolContext& ctx, const ToolEvent& e)
 
 void FreeHandTool::press(ToolContext& ctx, const ToolEvent& e)
 {
-    ctx.repaint(FreeHandDot(ctx.document(), ctx.view(), e.at));
+    ctx.repaint(FreeHandDot(ctx.document(), ctx.view(), e.at, e.buttons));
     last_ = e.at;
 }
 
 void FreeHandTool::move(ToolContext& ctx, const ToolEvent& e)
 {
-    ctx.repaint(FreeHandSegment(ctx.document(), ctx.view(), last_, e.at));
+    ctx.repaint(FreeHandSegment(ctx.document(), ctx.view(), last_, e.at, e.buttons));
     last_ = e.at;
 }
 
 void DragTool::press(ToolContext& ctx, const ToolEvent& e)
 {
-    Document& doc = ctx.document();
     // A second button pressed during a drag starts the band afresh: the old one goes first.
-    if (e.joinsStroke) ctx.redrawView(bandRect(doc));
-    doc.AnchorX = doc.DragEndX = e.at.x();
-    doc.AnchorY = doc.DragEndY = e.at.y();
+    if (e.joinsStroke) ctx.redrawView(bandRect(drag_, ctx.document().ToolSize));
+    drag_ = DragSpan{e.at, e.at};
 }
 
 void DragTool::move(ToolContext& ctx, const ToolEvent& e)
 {
-    Document& doc = ctx.document();
-    ctx.redrawView(bandRect(doc));
-    setDragEnd(doc, e);
-    ctx.repaint(DrawRubberBand(doc, shape_, ctx.view()));
+    const Document& doc = ctx.document();
+    ctx.redrawView(bandRect(drag_, doc.ToolSize));
+    setDragEnd(e);
+    ctx.repaint(DrawRubberBand(doc, shape_, drag_, ctx.view()));
 }
 
 void DragTool::release(ToolContext& ctx, const ToolEvent& e)
 {
-    setDragEnd(ctx.document(), e);
-    finish(ctx);
+    setDragEnd(e);
+    finish(ctx, drag_, e.buttons);
 }
 
-void DragTool::setDragEnd(Document& doc, const ToolEvent& e) const
+void DragTool::setDragEnd(const ToolEvent& e)
 {
-    const QPoint end = e.shift ? ConstrainEnd(shape_, QPoint(doc.AnchorX, doc.AnchorY), e.at) : e.at;
-    doc.DragEndX = end.x();
-    doc.DragEndY = end.y();
+    drag_.end = e.shift ? ConstrainEnd(shape_, drag_.anchor, e.at) : e.at;
 }
 
-void LineTool::finish(ToolContext& ctx)
+void LineTool::finish(ToolContext& ctx, const DragSpan& drag, Qt::MouseButtons buttons)
 {
-    DrawSpinAreaLine(ctx.document());
+    DrawSpinAreaLine(ctx.document(), drag, buttons);
 }
 
-void LineGradateTool::finish(ToolContext& ctx)
+void LineGradateTool::finish(ToolContext& ctx, const DragSpan& drag, Qt::MouseButtons)
 {
-    LineGradate(ctx.document(), ctx.feedback());
+    LineGradate(ctx.document(), drag, ctx.feedback());
 }
 
-void CircularGradateTool::finish(ToolContext& ctx)
+void CircularGradateTool::finish(ToolContext& ctx, const DragSpan& drag, Qt::MouseButtons)
 {
-    CircularGradate(ctx.document(), ctx.feedback());
+    CircularGradate(ctx.document(), drag, ctx.feedback());
 }
 
-void BrushTool::press(ToolContext& ctx, const ToolEvent&)
+void BrushTool::press(ToolContext& ctx, const ToolEvent& e)
 {
-    BrushPress(ctx.document(), ctx.view(), stroke_);
+    BrushPress(ctx.document(), ctx.view(), stroke_, e.at, e.buttons);
     ctx.repaint(ctx.view().rect());
 }
 
-void BrushTool::move(ToolContext& ctx, const ToolEvent&)
+void BrushTool::move(ToolContext& ctx, const ToolEvent& e)
 {
-    BrushMove(ctx.document(), ctx.view(), stroke_);
+    BrushMove(ctx.document(), ctx.view(), stroke_, e.at, e.buttons);
     ctx.repaint(ctx.view().rect());
 }
 
@@ -107,9 +103,9 @@ void ColorPickerTool::hover(ToolContext& ctx, const ToolEvent& e)
     ctx.setPictureHint(ColorReadout(ctx.document(), ctx.view(), e.at.x(), e.at.y()));
 }
 
-void ColorPickerTool::release(ToolContext& ctx, const ToolEvent&)
+void ColorPickerTool::release(ToolContext& ctx, const ToolEvent& e)
 {
-    if (const int picked = PickSpinColor(ctx.document()); picked >= 0) {
+    if (const int picked = PickSpinColor(ctx.document(), e.at, e.buttons); picked >= 0) {
         ctx.setPictureHint(QStringLiteral("|Color index %1 has been picked.").arg(picked));
         ctx.paletteChanged();
     }

@@ -13,13 +13,13 @@ namespace rv {
 // Text: the release starts text placement.
 class TextTool : public Tool {
 public:
-    void release(ToolContext& ctx, const ToolEvent&) override;
+    void release(ToolContext& ctx, const ToolEvent& e) override;
 };
 
 // Flood: the release fills the region at the pointer.
 class FloodTool : public Tool {
 public:
-    void release(ToolContext& ctx, const ToolEvent&) override;
+    void release(ToolContext& ctx, const ToolEvent& e) override;
 };
 
 // Spray: dots at the press and at every move.
@@ -45,20 +45,22 @@ private:
 };
 
 // The drag tools: the press anchors a rubber band, which follows the pointer (Shift constrains it)
-// until the release, where the tool draws its result from the anchor to the drag's end.
+// until the release, where the tool draws its result from the anchor to the drag's end. The drag
+// is the pointer frame's, shared by every drag tool.
 class DragTool : public Tool {
 public:
-    explicit DragTool(DragShape shape) : shape_(shape) {}
+    DragTool(DragShape shape, DragSpan& drag) : shape_(shape), drag_(drag) {}
     void press(ToolContext& ctx, const ToolEvent& e) override;
     void move(ToolContext& ctx, const ToolEvent& e) override;
     void release(ToolContext& ctx, const ToolEvent& e) override;
 
 protected:
-    virtual void finish(ToolContext& ctx) = 0;
+    virtual void finish(ToolContext& ctx, const DragSpan& drag, Qt::MouseButtons buttons) = 0;
 
 private:
-    void setDragEnd(Document& doc, const ToolEvent& e) const;
+    void setDragEnd(const ToolEvent& e);
     DragShape shape_;
+    DragSpan& drag_;
 };
 
 // Line: a segment into the spin area.
@@ -67,7 +69,7 @@ public:
     using DragTool::DragTool;
 
 protected:
-    void finish(ToolContext& ctx) override;
+    void finish(ToolContext& ctx, const DragSpan& drag, Qt::MouseButtons buttons) override;
 };
 
 // Line gradate: bands of the spin colours along the line.
@@ -76,7 +78,7 @@ public:
     using DragTool::DragTool;
 
 protected:
-    void finish(ToolContext& ctx) override;
+    void finish(ToolContext& ctx, const DragSpan& drag, Qt::MouseButtons buttons) override;
 };
 
 // Circular gradate: rings of the spin colours in the dragged box.
@@ -85,15 +87,15 @@ public:
     using DragTool::DragTool;
 
 protected:
-    void finish(ToolContext& ctx) override;
+    void finish(ToolContext& ctx, const DragSpan& drag, Qt::MouseButtons buttons) override;
 };
 
 // Brush: a disc at the press and segments while the button is held, in the Begin or End colour;
 // what the stroke painted is settled when it ends.
 class BrushTool : public Tool {
 public:
-    void press(ToolContext& ctx, const ToolEvent&) override;
-    void move(ToolContext& ctx, const ToolEvent&) override;
+    void press(ToolContext& ctx, const ToolEvent& e) override;
+    void move(ToolContext& ctx, const ToolEvent& e) override;
     void endStroke(ToolContext& ctx) override;
 
 private:
@@ -104,7 +106,7 @@ private:
 class ColorPickerTool : public Tool {
 public:
     void hover(ToolContext& ctx, const ToolEvent& e) override;
-    void release(ToolContext& ctx, const ToolEvent&) override;
+    void release(ToolContext& ctx, const ToolEvent& e) override;
 };
 
 } // namespace rv

@@ -10,14 +10,14 @@ namespace rv {
 
 namespace {
 
-template <class T> std::unique_ptr<Tool> make(const ToolRow&)
+template <class T> std::unique_ptr<Tool> make(const ToolRow&, DragSpan&)
 {
     return std::make_unique<T>();
 }
 
-template <class T> std::unique_ptr<Tool> makeDrag(const ToolRow& row)
+template <class T> std::unique_ptr<Tool> makeDrag(const ToolRow& row, DragSpan& drag)
 {
-    return std::make_unique<T>(*row.drag);
+    return std::make_unique<T>(*row.drag, drag);
 }
 
 } // namespace
@@ -28,46 +28,47 @@ std::span<const ToolRow> toolTable()
     static const QString lineHint =
         QStringLiteral("|Left click to draw spin color line or right click to draw clear color line.");
     static const std::array<ToolRow, 11> rows{{
-        {kTextTool, QStringLiteral("Text"), false, std::nullopt, make<TextTool>, kTextToolHint},
-        {kFloodTool, QStringLiteral("Flood"), false, std::nullopt, make<FloodTool>,
+        {ToolCode::Text, QStringLiteral("Text"), false, std::nullopt, make<TextTool>, kTextToolHint},
+        {ToolCode::Flood, QStringLiteral("Flood"), false, std::nullopt, make<FloodTool>,
          QStringLiteral("|Left click to fill area with color or right click to unfill.")},
-        {kSprayTool, QStringLiteral("Spray"), true, std::nullopt, make<SprayTool>,
+        {ToolCode::Spray, QStringLiteral("Spray"), true, std::nullopt, make<SprayTool>,
          QStringLiteral("|Left click to spray spin color or right click to spray clear color.")},
-        {kLineTool, QStringLiteral("Line"), true, DragShape::Line, makeDrag<LineTool>, lineHint},
-        {kFreeHandTool, QStringLiteral("Free hand"), true, std::nullopt, make<FreeHandTool>, lineHint},
-        {kLineGradateTool, QStringLiteral("Line gradate"), true, DragShape::Line, makeDrag<LineGradateTool>,
+        {ToolCode::Line, QStringLiteral("Line"), true, DragShape::Line, makeDrag<LineTool>, lineHint},
+        {ToolCode::FreeHand, QStringLiteral("Free hand"), true, std::nullopt, make<FreeHandTool>, lineHint},
+        {ToolCode::LineGradate, QStringLiteral("Line gradate"), true, DragShape::Line, makeDrag<LineGradateTool>,
          QStringLiteral("|Draw a line of graduate color.")},
-        {kFreeHandGradientTool, QStringLiteral("Free hand gradient"), true, std::nullopt, make<Tool>, QString()},
-        {kCircularGradateTool, QStringLiteral("Circular gradate"), false, DragShape::Ellipse, makeDrag<CircularGradateTool>,
-         QStringLiteral("|Draw a gradate color circle.")},
-        {kGradateInwardTool, QStringLiteral("Gradate inward"), false, DragShape::Ellipse, makeDrag<CircularGradateTool>, QString()},
-        {kBrushTool, QStringLiteral("Brush"), true, std::nullopt, make<BrushTool>,
+        {ToolCode::FreeHandGradient, QStringLiteral("Free hand gradient"), true, std::nullopt, make<Tool>, QString()},
+        {ToolCode::CircularGradate, QStringLiteral("Circular gradate"), false, DragShape::Ellipse,
+         makeDrag<CircularGradateTool>, QStringLiteral("|Draw a gradate color circle.")},
+        {ToolCode::GradateInward, QStringLiteral("Gradate inward"), false, DragShape::Ellipse,
+         makeDrag<CircularGradateTool>, QString()},
+        {ToolCode::Brush, QStringLiteral("Brush"), true, std::nullopt, make<BrushTool>,
          QStringLiteral("|Left click to paint \"Begin color\" in the spin area or right click to paint \"End color\"")},
-        {kColorPickerTool, QStringLiteral("Color picker"), false, std::nullopt, make<ColorPickerTool>, QString()},
+        {ToolCode::ColorPicker, QStringLiteral("Color picker"), false, std::nullopt, make<ColorPickerTool>, QString()},
     }};
     return rows;
 }
 
-const ToolRow* toolRow(std::uint32_t toolCode)
+const ToolRow* toolRow(ToolCode toolCode)
 {
     const auto rows = toolTable();
     const auto row = std::find_if(rows.begin(), rows.end(), [&](const ToolRow& r) { return r.code == toolCode; });
     return row == rows.end() ? nullptr : &*row;
 }
 
-QString toolName(std::uint32_t toolCode)
+QString toolName(ToolCode toolCode)
 {
     const ToolRow* row = toolRow(toolCode);
     return row ? row->name : QStringLiteral("Drawing");
 }
 
-bool toolHasSize(std::uint32_t toolCode)
+bool toolHasSize(ToolCode toolCode)
 {
     const ToolRow* row = toolRow(toolCode);
     return row && row->hasSize;
 }
 
-QString pictureHint(std::uint32_t toolCode, bool textPending)
+QString pictureHint(ToolCode toolCode, bool textPending)
 {
     if (textPending) return kTextPlacementHint;
     const ToolRow* row = toolRow(toolCode);

@@ -13,38 +13,25 @@
 
 namespace rv {
 
-// The setup page's tools.
-constexpr std::uint32_t kTextTool = 0;
-constexpr std::uint32_t kFloodTool = 1;
-constexpr std::uint32_t kSprayTool = 2;
-constexpr std::uint32_t kLineTool = 3;
-constexpr std::uint32_t kFreeHandTool = 4;
-// The colouring page's tools; the buttons of Free hand gradient and Gradate inward are hidden.
-constexpr std::uint32_t kLineGradateTool = 10;
-constexpr std::uint32_t kFreeHandGradientTool = 11;
-constexpr std::uint32_t kCircularGradateTool = 12;
-constexpr std::uint32_t kGradateInwardTool = 13;
-constexpr std::uint32_t kBrushTool = 14;
-constexpr std::uint32_t kColorPickerTool = 15;
-
 struct ToolRow {
-    std::uint32_t code;
+    ToolCode code;
     QString name;                  // what the Edit menu calls a stroke of the tool
     bool hasSize;                  // the tool-size list shows
     std::optional<DragShape> drag; // the rubber band of a drag tool
-    std::unique_ptr<Tool> (*make)(const ToolRow&); // the tool object the pointer frame keeps
+    // The tool object the pointer frame keeps; the drag tools share the frame's drag.
+    std::unique_ptr<Tool> (*make)(const ToolRow&, DragSpan& drag);
     QString hint; // the picture's hint while the tool is chosen
 };
 
 std::span<const ToolRow> toolTable();
 // The row of a code, or none for a code without a tool (5 to 9).
-const ToolRow* toolRow(std::uint32_t toolCode);
+const ToolRow* toolRow(ToolCode toolCode);
 
 // "Flood", "Line gradate", ...; "Drawing" for a code without a tool.
-QString toolName(std::uint32_t toolCode);
+QString toolName(ToolCode toolCode);
 // Whether the tool-size list shows for a tool.
-bool toolHasSize(std::uint32_t toolCode);
+bool toolHasSize(ToolCode toolCode);
 // The picture's hint for a tool, or the text tool's placing hint while text is pending.
-QString pictureHint(std::uint32_t toolCode, bool textPending);
+QString pictureHint(ToolCode toolCode, bool textPending);
 
 } // namespace rv

@@ -212,6 +212,7 @@ void TForm1::showNewPicture(bool textWasPending, const SessionUpdate& shown)
     if (textWasPending) {
         endPendingText();
     }
+    zoom = 100;
     showPictureControls(controls);
     showSessionUpdate(shown);
 }

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace rv::ui {
@@ -52,6 +53,12 @@ public:
     const rv::LayerBitmap& viewRaster() const { return view; }
     const rv::History& undoHistory() const { return session.history(); }
     const rv::EditSession& editSession() const { return session; }
+    // The picture's zoom: 100 to 800 percent of its area, 0 before the first picture.
+    int zoomPercent() const { return zoom; }
+    // The step that waits for the deferred save to succeed: opening the file Open chose, importing
+    // the one Import chose, or closing the window. None once the save has run.
+    enum class AfterSave { Open, Import, Close };
+    std::optional<AfterSave> pendingAfterSave() const { return afterSave; }
 
     // ---- Document, files and view ----
     void LoadPicture(const QString& path);
@@ -151,8 +158,9 @@ private:
     rv::ViewOptions viewOptions() const;
 
     // ---- Tool modes, hints, zoom (private) ----
-    // ZoomPercent becomes percent, ShowImage takes size, and the zoom buttons follow.
+    // The zoom becomes percent, ShowImage takes size, and the zoom buttons follow.
     void applyZoomStep(int percent, QSize size);
+    int zoom = 0;
     // The hint under the pointer, wherever it is on the program's windows, goes to status panel 2.
     std::unique_ptr<rv::ui::HintFollower> hints;
 
@@ -161,7 +169,7 @@ private:
     void setUpPictureEvents();
     // The picture pixel under the control's pixel (x, y).
     QPoint pictureAt(int x, int y) const;
-    void startText();
+    void startText(bool inSpinColor);
     void closeTextInput();
     // Cancels the pending text and closes its window.
     void endPendingText();
@@ -178,7 +186,7 @@ private:
         void repaint(const QRect& r) override;
         void setPictureHint(const QString& hint) override;
         void paletteChanged() override;
-        void startText() override;
+        void startText(bool inSpinColor) override;
 
     private:
         TForm1& form_;
@@ -215,10 +223,10 @@ private:
     UnsavedChanges askToSaveChanges();
     // Whether the window may close now; with a save first, it closes after that save succeeded.
     // askToSaveChanges for a step that replaces or closes the document: true when the step may run
-    // now; with a save first, afterSave is set and the step runs once that save succeeded.
-    bool mayReplaceDocument(bool& afterSave);
+    // now; with a save first, the step becomes afterSave and runs once that save succeeded.
+    bool mayReplaceDocument(AfterSave step);
     bool mayClose();
-    bool closeAfterSave = false;
+    std::optional<AfterSave> afterSave;
     // Sets the name the deferred save writes: the document's file, or a name the Save As dialog
     // asks for. False when cancelled.
     bool chooseSaveTarget(bool askAlways);
@@ -236,7 +244,6 @@ private:
     // ("Rotavue" for the platform's errors, "Error" for a refused file).
     void reportReadFailure(const rv::FileFailure& failure, const QString& oldCaption);
     QString importDialogFileName; // the import file dialog's file name
-    bool importAfterSave = false; // the deferred save runs the import of importDialogFileName
 
     // ---- Palette spinning and Palette Edit (private) ----
     // The file commands and view buttons that are locked while the palette spins.

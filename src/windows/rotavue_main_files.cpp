@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <utility>
 
 using namespace rv;
 
@@ -23,16 +24,16 @@ void TForm1::Open1Click()
 void TForm1::openChosenFile(const QString& chosen)
 {
     openDialogFileName = chosen;
-    if (mayReplaceDocument(doc.OpenAfterSave)) LoadPicture(chosen);
+    if (mayReplaceDocument(AfterSave::Open)) LoadPicture(chosen);
 }
 
-bool TForm1::mayReplaceDocument(bool& afterSave)
+bool TForm1::mayReplaceDocument(AfterSave step)
 {
     switch (askToSaveChanges()) {
     case UnsavedChanges::Discard:
         return true;
     case UnsavedChanges::SaveFirst:
-        afterSave = true;
+        afterSave = step;
         return false;
     case UnsavedChanges::Keep:
         return false;
@@ -98,7 +99,7 @@ void TForm1::Exit1Click()
 
 bool TForm1::mayClose()
 {
-    return mayReplaceDocument(closeAfterSave);
+    return mayReplaceDocument(AfterSave::Close);
 }
 
 void TForm1::armDeferredSave()
@@ -112,12 +113,19 @@ void TForm1::Timer2Timer()
 {
     controls.Timer2->stop();
     const bool saved = doc.loaded() && savePictureReporting(saveDialogFileName);
-    if (saved && doc.OpenAfterSave) LoadPicture(openDialogFileName);
-    if (saved && importAfterSave) ImportPicture(importDialogFileName);
-    doc.OpenAfterSave = false;
-    importAfterSave = false;
-    if (saved && closeAfterSave) close();
-    closeAfterSave = false;
+    const std::optional<AfterSave> then = std::exchange(afterSave, std::nullopt);
+    if (!saved || !then) return;
+    switch (*then) {
+    case AfterSave::Open:
+        LoadPicture(openDialogFileName);
+        break;
+    case AfterSave::Import:
+        ImportPicture(importDialogFileName);
+        break;
+    case AfterSave::Close:
+        close();
+        break;
+    }
 }
 
 void TForm1::SavePicture(const QString& targetPath)

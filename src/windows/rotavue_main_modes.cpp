@@ -90,24 +90,24 @@ void TForm1::SpinAreaComboChange()
 
 void TForm1::ZinBClick()
 {
-    if (doc.ZoomPercent >= kMaxZoom) return;
-    if (const auto step = zoomedIn(doc.ZoomPercent)) applyZoomStep(step->percent, step->size);
-    controls.StatusPanel0->setText(zoomText(doc.ZoomPercent));
+    if (zoom >= kMaxZoom) return;
+    if (const auto step = zoomedIn(zoom)) applyZoomStep(step->percent, step->size);
+    controls.StatusPanel0->setText(zoomText(zoom));
 }
 
 void TForm1::ZoutBClick()
 {
-    if (doc.ZoomPercent <= kMinZoom) return;
-    if (const auto step = zoomedOut(doc.ZoomPercent)) applyZoomStep(step->percent, step->size);
-    controls.StatusPanel0->setText(zoomText(doc.ZoomPercent));
+    if (zoom <= kMinZoom) return;
+    if (const auto step = zoomedOut(zoom)) applyZoomStep(step->percent, step->size);
+    controls.StatusPanel0->setText(zoomText(zoom));
 }
 
 void TForm1::applyZoomStep(int percent, QSize size)
 {
     // Leaving an end of the table enables the button towards it, reaching one disables the button beyond.
-    if (doc.ZoomPercent == kMinZoom) controls.ZoutB->setEnabled(true);
-    if (doc.ZoomPercent == kMaxZoom) controls.ZinB->setEnabled(true);
-    doc.ZoomPercent = percent;
+    if (zoom == kMinZoom) controls.ZoutB->setEnabled(true);
+    if (zoom == kMaxZoom) controls.ZinB->setEnabled(true);
+    zoom = percent;
     controls.ScrollContent->setPictureSize(size);
     if (percent == kMaxZoom) controls.ZinB->setEnabled(false);
     if (percent == kMinZoom) controls.ZoutB->setEnabled(false);

@@ -39,9 +39,9 @@ void TForm1::ToolWindow::paletteChanged()
 {
     form_.DrawPalettes();
 }
-void TForm1::ToolWindow::startText()
+void TForm1::ToolWindow::startText(bool inSpinColor)
 {
-    form_.startText();
+    form_.startText(inSpinColor);
 }
 
 QPoint TForm1::pictureAt(int x, int y) const
@@ -82,5 +82,5 @@ void TForm1::ShowImageMouseUp(Qt::MouseButton, bool shift, int x, int y)
 
 void TForm1::seedSprayRandom(std::uint32_t seed)
 {
-    dynamic_cast<SprayTool&>(session.tools().tool(kSprayTool)).seed(seed);
+    dynamic_cast<SprayTool&>(session.tools().tool(ToolCode::Spray)).seed(seed);
 }

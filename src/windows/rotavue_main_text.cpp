@@ -10,13 +10,13 @@
 
 using namespace rv;
 
-void TForm1::startText()
+void TForm1::startText(bool inSpinColor)
 {
     if (doc.TextPending) {
         controls.ShowImage->unsetCursor();
         return;
     }
-    rv::StartText(doc);
+    rv::StartText(doc, inSpinColor);
     controls.ShowImage->setCursor(Qt::ArrowCursor);
     setShowImageHint(kTextPlacementHint);
     RenderText(QString(), defaultTextFont());
@@ -47,7 +47,7 @@ void TForm1::CommitText()
     closeTextInput();
     controls.ShowImage->setCursor(Qt::CrossCursor);
     setShowImageHint(kTextToolHint);
-    showSessionUpdate(session.edit(toolName(kTextTool), rv::CommitText));
+    showSessionUpdate(session.edit(toolName(ToolCode::Text), rv::CommitText));
 }
 
 void TForm1::CancelText()

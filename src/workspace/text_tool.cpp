@@ -30,12 +30,12 @@ void RenderText(TextRaster& raster, const QString& text, const QFont& font)
     p.drawText(QPoint(0, metrics.ascent()), text);
 }
 
-void StartText(Document& doc)
+void StartText(Document& doc, bool inSpinColor)
 {
     doc.TextPending = true;
     doc.TextX = 0;
     doc.TextY = 0;
-    doc.TextInSpinColor = doc.LeftButtonDown;
+    doc.TextInSpinColor = inSpinColor;
 }
 
 void CommitText(Document& doc)

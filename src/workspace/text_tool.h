@@ -24,9 +24,9 @@ QFont defaultTextFont();
 // the font's height, at most 320 by 200.
 void RenderText(TextRaster& raster, const QString& text, const QFont& font);
 
-// A text becomes pending at the picture's top-left corner; it joins the spin area when the left
-// button started it.
-void StartText(Document& doc);
+// A text becomes pending at the picture's top-left corner; it joins the spin area when inSpinColor
+// (the left button started it), else it is cut out of it.
+void StartText(Document& doc, bool inSpinColor);
 
 // Ends the pending text: its glyph pixels at (TextX, TextY) join the spin area, or leave it for a
 // text started with the right button; every other pixel keeps its state.

@@ -2,6 +2,7 @@
 // give, and the texts and colours that go with it.
 #pragma once
 
+#include "document/document.h"
 #include "raster/layer_bitmap.h"
 
 #include <QString>
@@ -17,7 +18,7 @@ constexpr std::uint32_t kColoringPageMode = 1;
 struct ToolModes {
     std::uint32_t PageMode = kSetupPageMode;
     std::uint32_t ToolIndex = 4;
-    std::uint32_t ToolCode = 4;
+    rv::ToolCode ToolCode = rv::ToolCode::FreeHand;
     int ToolSize = 1;
 };
 
@@ -29,9 +30,9 @@ constexpr int toolSizeFor(std::uint32_t pageMode, int sizeItem)
 }
 
 // The ToolCode of the page's tool button toolIndex.
-constexpr std::uint32_t toolCodeFor(std::uint32_t pageMode, std::uint32_t toolIndex)
+constexpr ToolCode toolCodeFor(std::uint32_t pageMode, std::uint32_t toolIndex)
 {
-    return pageMode * 10 + toolIndex;
+    return ToolCode(pageMode * 10 + toolIndex);
 }
 
 // down[i]: the showing page's tool button i is down. The last one down gives ToolIndex; with none

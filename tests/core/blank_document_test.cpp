@@ -44,7 +44,6 @@ TEST_F(BlankDocument, IsWhatLoadingABlackPictureLeaves)
     for (int f = 0; f < kMaxSpinColors; ++f)
         EXPECT_TRUE(sameRaster(blank.SpinFrames[f], loaded.SpinFrames[f])) << f;
     EXPECT_TRUE(sameRaster(blank.InputImage, loaded.InputImage));
-    EXPECT_EQ(blank.ZoomPercent, loaded.ZoomPercent);
     EXPECT_EQ(blank.BeginIndex, loaded.BeginIndex);
     EXPECT_EQ(blank.EndIndex, loaded.EndIndex);
     EXPECT_EQ(blank.SpinPhase, loaded.SpinPhase);

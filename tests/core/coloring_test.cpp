@@ -95,14 +95,6 @@ struct RecordedFeedback : Feedback {
     void setProgress(int percent) override { events.push_back(std::to_string(percent)); }
 };
 
-void setDrag(Document& doc, QPoint anchor, QPoint end)
-{
-    doc.AnchorX = anchor.x();
-    doc.AnchorY = anchor.y();
-    doc.DragEndX = end.x();
-    doc.DragEndY = end.y();
-}
-
 }  // namespace
 
 // ---- Line gradate ----
@@ -148,9 +140,9 @@ TEST(LineGradate, BandsFollowTheDragFromBeginToEnd)
         doc.BeginIndex = c.begin;
         doc.EndIndex = c.end_;
         doc.ToolSize = c.toolSize;
-        setDrag(doc, c.anchor, c.end);
+        const DragSpan drag{c.anchor, c.end};
         Feedback quiet;
-        LineGradate(doc, quiet);
+        LineGradate(doc, drag, quiet);
         EXPECT_EQ(mapDifferences(colorMap(doc), c.expected), "");
     }
 }
@@ -160,9 +152,9 @@ TEST(LineGradate, DiagonalBandIsCentredOnTheLineWithSquareEnds)
     Document doc = coloringDoc();
     doc.BeginIndex = doc.EndIndex = 1;
     doc.ToolSize = 6;  // h = 3: s = c = trunc(3 sin 45°) = 2
-    setDrag(doc, {100, 100}, {140, 140});
+    const DragSpan drag{{100, 100}, {140, 140}};
     Feedback quiet;
-    LineGradate(doc, quiet);
+    LineGradate(doc, drag, quiet);
     const MaskBitmap& layer = *doc.SpinColorLayers[1];
     for (QPoint corner : {QPoint(98, 102), QPoint(102, 98), QPoint(142, 138), QPoint(138, 142)})
         EXPECT_TRUE(layer.isWhite(corner.x(), corner.y())) << corner.x() << "," << corner.y();
@@ -181,9 +173,9 @@ TEST(LineGradate, NothingSpillsOutsideTheSpinAreaAndFramesFollow)
     doc.BeginIndex = 0;
     doc.EndIndex = 3;
     doc.ToolSize = 6;
-    setDrag(doc, {10, 50}, {110, 50});
+    const DragSpan drag{{10, 50}, {110, 50}};
     Feedback quiet;
-    LineGradate(doc, quiet);
+    LineGradate(doc, drag, quiet);
     const auto band = [](int from, int to, int color) { return Paint{span(from, 47, to, 53), color}; };
     ColorMap expected = paintedMap({{span(0, 0, 59, 199), 7}, band(10, 35, 0), band(35, 59, 1)});
     EXPECT_EQ(mapDifferences(colorMap(doc), expected), "");
@@ -213,10 +205,12 @@ TEST(Gradients, ProgressShowsBandByBandAndHidesAtTheEnd)
         doc.BeginIndex = c.begin;
         doc.EndIndex = c.end;
         doc.ToolSize = 6;
-        setDrag(doc, {10, 10}, {200, 150});
+        const DragSpan drag{{10, 10}, {200, 150}};
         RecordedFeedback feedback;
-        if (c.circular) CircularGradate(doc, feedback);
-        else LineGradate(doc, feedback);
+        if (c.circular)
+            CircularGradate(doc, drag, feedback);
+        else
+            LineGradate(doc, drag, feedback);
         EXPECT_EQ(feedback.events, c.expected) << c.begin << " to " << c.end;
     }
 }
@@ -228,10 +222,10 @@ TEST(Gradients, IndexesThatNameNoSpinColourPaintNothing)
         doc.BeginIndex = begin;
         doc.EndIndex = end;
         doc.ToolSize = 6;
-        setDrag(doc, {10, 10}, {200, 150});
+        const DragSpan drag{{10, 10}, {200, 150}};
         RecordedFeedback feedback;
-        LineGradate(doc, feedback);
-        CircularGradate(doc, feedback);
+        LineGradate(doc, drag, feedback);
+        CircularGradate(doc, drag, feedback);
         EXPECT_EQ(mapDifferences(colorMap(doc), paintedMap({})), "");
         EXPECT_TRUE(feedback.events.empty());
     }
@@ -362,9 +356,9 @@ TEST(CircularGradate, RingsGoFromEndOutsideToBeginInTheMiddle)
         Document doc = coloringDoc();
         doc.BeginIndex = c.begin;
         doc.EndIndex = c.end_;
-        setDrag(doc, c.anchor, c.end);
+        const DragSpan drag{c.anchor, c.end};
         Feedback quiet;
-        CircularGradate(doc, quiet);
+        CircularGradate(doc, drag, quiet);
 
         ColorMap expected(kPixelCount, kNone);
         for (const auto& [box, color] : c.boxes) {
@@ -400,16 +394,12 @@ TEST(Brush, RightButtonPaintsEndAndNothingStaysOutsideTheSpinArea)
     doc.BeginIndex = 2;
     doc.EndIndex = 5;
     doc.ToolSize = 10;
-    doc.RightButtonDown = true;
     LayerBitmap view;
     view.fill(kBlack);
     BrushStroke stroke;
-    doc.PointerX = 90;
-    doc.PointerY = 50;
-    BrushPress(doc, view, stroke);
+    BrushPress(doc, view, stroke, QPoint(90, 50), Qt::RightButton);
     EXPECT_EQ(stroke.current, QPoint(90, 50));
-    doc.PointerX = 130;
-    BrushMove(doc, view, stroke);
+    BrushMove(doc, view, stroke, QPoint(130, 50), Qt::RightButton);
     EXPECT_EQ(stroke.current, QPoint(130, 50));
     // The feedback shows End's colour along the whole stroke, round beyond its last point.
     for (int x : {85, 90, 110, 130, 134}) EXPECT_EQ(view.pixel(x, 50), doc.spinColor(5)) << x;
@@ -439,16 +429,16 @@ TEST(Brush, LeftButtonPaintsBeginAndWinsOverRight)
         doc.BeginIndex = 2;
         doc.EndIndex = 5;
         doc.ToolSize = 6;
-        doc.LeftButtonDown = left;
-        doc.RightButtonDown = right;
-        doc.PointerX = doc.PointerY = 40;
+        Qt::MouseButtons buttons;
+        buttons.setFlag(Qt::LeftButton, left);
+        buttons.setFlag(Qt::RightButton, right);
         LayerBitmap view;
         BrushStroke stroke;
-        BrushPress(doc, view, stroke);
+        BrushPress(doc, view, stroke, QPoint(40, 40), buttons);
         SettleBrushStroke(doc, stroke);
         const int expected = left ? 2 : kNone;
         EXPECT_EQ(colorMap(doc)[40 * kPictureWidth + 40], expected) << left << right;
-        EXPECT_EQ(BrushColor(doc), left ? 2 : -1);
+        EXPECT_EQ(BrushColor(doc, buttons), left ? 2 : -1);
     }
 }
 
@@ -464,17 +454,11 @@ TEST(Brush, AStrokeOfTwoColoursSettlesBothInTheOrderPainted)
     doc.ToolSize = 10;
     LayerBitmap view;
     BrushStroke stroke;
-    doc.RightButtonDown = true;
-    doc.PointerX = 60;
-    doc.PointerY = 50;
-    BrushPress(doc, view, stroke);
-    doc.PointerX = 90;
-    BrushMove(doc, view, stroke);
-    doc.LeftButtonDown = true; // now painting Begin over the end of the End segment
-    doc.PointerX = 120;
-    BrushMove(doc, view, stroke);
-    doc.LeftButtonDown = doc.RightButtonDown = false;
-    doc.ToolCode = 10;
+    BrushPress(doc, view, stroke, QPoint(60, 50), Qt::RightButton);
+    BrushMove(doc, view, stroke, QPoint(90, 50), Qt::RightButton);
+    // Now painting Begin over the end of the End segment.
+    BrushMove(doc, view, stroke, QPoint(120, 50), Qt::LeftButton | Qt::RightButton);
+    doc.ToolCode = ToolCode::LineGradate;
 
     SettleBrushStroke(doc, stroke);
     const ColorMap m = colorMap(doc);
@@ -516,11 +500,10 @@ TEST(ColorPicker, PicksOnlyASingleColourPixel)
             doc.SpinColorLayers[k]->setPixel(30, 40, true);
             doc.SpinColorLayers[k]->setPixel(0, 40, true);
         }
-        doc.LeftButtonDown = c.left;
-        doc.RightButtonDown = c.right;
-        doc.PointerX = c.pointer.x();
-        doc.PointerY = c.pointer.y();
-        EXPECT_EQ(PickSpinColor(doc), c.picked);
+        Qt::MouseButtons buttons;
+        buttons.setFlag(Qt::LeftButton, c.left);
+        buttons.setFlag(Qt::RightButton, c.right);
+        EXPECT_EQ(PickSpinColor(doc, c.pointer, buttons), c.picked);
         EXPECT_EQ(doc.BeginIndex, c.begin);
         EXPECT_EQ(doc.EndIndex, c.end);
     }

@@ -48,7 +48,7 @@ protected:
         session->load(picture, quiet);
         ctx = std::make_unique<BareToolContext>(session->document());
         session->attach(*ctx);
-        session->document().ToolCode = kFreeHandTool;
+        session->document().ToolCode = ToolCode::FreeHand;
         session->document().ToolSize = 3;
     }
 
@@ -90,7 +90,7 @@ protected:
             s.load(other, quiet);
             break;
         case Event::Import:
-            s.adopt(QuantizedPicture{std::vector<std::uint8_t>(kPixelCount, 1), {0x102030, 0x405060}},
+            s.adopt(QuantizedPicture{std::vector<std::uint8_t>(kPixelCount, 1), {0x102030, 0x405060}, 0, {}},
                     QStringLiteral("/pictures/photo.jpg"), quiet);
             break;
         case Event::PaletteAbove:
@@ -239,4 +239,52 @@ TEST_F(EditSessionTest, RedoAfterASaveWritesWhatTheSameStepsDoneByHandWrite)
     EXPECT_EQ(PictureState(s.document()), edited);
     s.save(redone, quiet);
     EXPECT_EQ(readFile(redone), readFile(byHand));
+}
+
+TEST_F(EditSessionTest, ADragGoesOnFromItsAnchorWithTheToolChosenInItsMiddle)
+{
+    // Line on the setup page, then the colouring page chosen from the keyboard with the button
+    // still down: the gradient runs from where the line's drag began.
+    Document& doc = session->document();
+    doc.SpinAreaLayer->fill(true);
+    doc.ToolCode = ToolCode::Line;
+    session->press(QPoint(40, 100), Qt::LeftButton, false);
+    session->move(QPoint(100, 100), false);
+    doc.ToolCode = ToolCode::LineGradate;
+    session->move(QPoint(200, 100), false);
+    session->release(QPoint(280, 100), false);
+    EXPECT_EQ(session->tools().drag().anchor, QPoint(40, 100));
+    EXPECT_EQ(session->tools().drag().end, QPoint(280, 100));
+    // Begin's band lies at the anchor, End's at the far end; nothing before the anchor.
+    EXPECT_TRUE(doc.SpinColorLayers[doc.BeginIndex]->isWhite(45, 100));
+    EXPECT_TRUE(doc.SpinColorLayers[doc.EndIndex]->isWhite(270, 100));
+    EXPECT_FALSE(doc.SpinColorLayers[doc.BeginIndex]->isWhite(30, 100));
+    EXPECT_EQ(session->history().undoName(), QStringLiteral("Line"));
+}
+
+TEST_F(EditSessionTest, ADragToolChosenInAStrokeAnchorsWhereTheStrokeBeganNotAtAnEarlierDrag)
+{
+    // A line on the first picture leaves its drag behind; on the next picture a Free hand stroke
+    // turns into a line in its middle.
+    Document& doc = session->document();
+    doc.ToolCode = ToolCode::Line;
+    session->press(QPoint(50, 50), Qt::LeftButton, false);
+    session->move(QPoint(90, 70), false);
+    run(Event::Load); // ends the line where the pointer was
+    ASSERT_EQ(session->tools().drag().end, QPoint(90, 70));
+
+    doc.ToolCode = ToolCode::FreeHand;
+    session->press(QPoint(200, 150), Qt::LeftButton, false);
+    doc.ToolCode = ToolCode::Line;
+    session->move(QPoint(240, 150), false);
+    session->release(QPoint(260, 150), false);
+    EXPECT_TRUE(doc.SpinAreaLayer->isWhite(230, 150));
+    EXPECT_TRUE(doc.SpinAreaLayer->isWhite(260, 150));
+    // Nothing on the way from the first picture's anchor: every spin pixel lies around the stroke.
+    const QRect aroundStroke(195, 145, 70, 11);
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x)
+            if (doc.SpinAreaLayer->isWhite(x, y)) {
+                ASSERT_TRUE(aroundStroke.contains(x, y)) << x << "," << y;
+            }
 }

@@ -88,9 +88,7 @@ TEST(TextTool, CommittedGlyphsJoinOrLeaveTheSpinAreaAndNothingElseChanges)
         Document doc = documentWithArea(!c.left);
         doc.SpinAreaLayer->fillRect(QRect(0, 0, 20, 200), c.left);  // some pixels already as the text sets them
         const MaskBitmap before = *doc.SpinAreaLayer;
-        doc.LeftButtonDown = c.left;
-        doc.RightButtonDown = !c.left;
-        StartText(doc);
+        StartText(doc, c.left);
         EXPECT_TRUE(doc.TextPending);
         EXPECT_EQ(doc.TextInSpinColor, c.left);
         EXPECT_EQ(QPoint(doc.TextX, doc.TextY), QPoint(0, 0));
@@ -114,14 +112,12 @@ TEST(TextTool, AnEmptyTextChangesNothingAndCancelLeavesNoExtent)
         Document doc = documentWithArea(false);
         doc.SpinAreaLayer->fillRect(QRect(10, 10, 50, 50), true);
         const MaskBitmap before = *doc.SpinAreaLayer;
-        doc.LeftButtonDown = left;
-        doc.RightButtonDown = !left;
-        StartText(doc);
+        StartText(doc, left);
         RenderText(doc.TextImage, QString(), defaultTextFont());
         CommitText(doc);
         EXPECT_TRUE(*doc.SpinAreaLayer == before);
 
-        StartText(doc);
+        StartText(doc, left);
         RenderText(doc.TextImage, QStringLiteral("Gone"), defaultTextFont());
         const MaskBitmap rendered = doc.TextImage.image;
         CancelText(doc);

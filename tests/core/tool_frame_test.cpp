@@ -40,7 +40,7 @@ struct Pixels {
 };
 
 // A document of four spin colours, the spin area its left half in colour 3, Begin 1 and End 2.
-Document colouredDocument(std::uint32_t tool)
+Document colouredDocument(ToolCode tool)
 {
     Document doc = test::makeDocument(4);
     doc.SpinAreaLayer->fillRect(QRect(0, 0, 160, 200), true);
@@ -56,23 +56,24 @@ Document colouredDocument(std::uint32_t tool)
 
 TEST(ToolFrame, AMoveWithoutAButtonChangesNothingButThePickersReadout)
 {
-    for (std::uint32_t code = 0; code <= kColorPickerTool; ++code) {
-        SCOPED_TRACE(code);
+    for (std::uint32_t value = 0; value <= std::uint32_t(ToolCode::ColorPicker); ++value) {
+        const ToolCode code = ToolCode(value);
+        SCOPED_TRACE(value);
         Strokes s(colouredDocument(code));
         const Pixels before(s.ctx);
         s.move(QPoint(150, 100));
         EXPECT_TRUE(Pixels(s.ctx) == before);
         // The view shows the spin area in SpinAreaColor, green.
         EXPECT_EQ(s.ctx.hint,
-                  code == kColorPickerTool ? QStringLiteral("|R=0  G=255  B=0   Spin color number 3") : QString());
+                  code == ToolCode::ColorPicker ? QStringLiteral("|R=0  G=255  B=0   Spin color number 3") : QString());
     }
 }
 
 TEST(ToolFrame, CodesWithoutAToolAndTheHiddenFreeHandGradientDrawNothing)
 {
-    for (std::uint32_t code : {5u, 6u, 7u, 8u, 9u, kFreeHandGradientTool}) {
-        SCOPED_TRACE(code);
-        Strokes s(colouredDocument(code));
+    for (std::uint32_t value : {5u, 6u, 7u, 8u, 9u, std::uint32_t(ToolCode::FreeHandGradient)}) {
+        SCOPED_TRACE(value);
+        Strokes s(colouredDocument(ToolCode(value)));
         const Pixels before(s.ctx);
         s.press(QPoint(100, 100));
         s.move(QPoint(170, 120));
@@ -86,7 +87,7 @@ TEST(ToolFrame, ASecondButtonDuringADragErasesTheBandAndAnchorsAgain)
 {
     Strokes s(test::makeDocument(4));
     Document& doc = s.doc;
-    doc.ToolCode = kLineTool;
+    doc.ToolCode = ToolCode::Line;
     doc.ToolSize = 3;
     const LayerBitmap clean = s.ctx.view();
     s.press(QPoint(40, 40));
@@ -95,8 +96,8 @@ TEST(ToolFrame, ASecondButtonDuringADragErasesTheBandAndAnchorsAgain)
 
     s.press(QPoint(200, 150), false);
     EXPECT_TRUE(s.ctx.view() == clean);
-    EXPECT_EQ(QPoint(doc.AnchorX, doc.AnchorY), QPoint(200, 150));
-    EXPECT_EQ(QPoint(doc.DragEndX, doc.DragEndY), QPoint(200, 150));
+    EXPECT_EQ(s.tools.drag().anchor, QPoint(200, 150));
+    EXPECT_EQ(s.tools.drag().end, QPoint(200, 150));
 
     // The line runs from the new anchor, in the left button's white.
     s.release(QPoint(260, 150));
@@ -108,14 +109,14 @@ TEST(ToolFrame, ASecondButtonDuringADragErasesTheBandAndAnchorsAgain)
 
 TEST(ToolFrame, ABrushStrokeIsSettledWhenAnotherToolEndsIt)
 {
-    Strokes s(colouredDocument(kBrushTool));
+    Strokes s(colouredDocument(ToolCode::Brush));
     Document& doc = s.doc;
     s.press(QPoint(160, 100), false);
     // Painted across the edge of the spin area, over colour 3.
     ASSERT_TRUE(doc.SpinColorLayers[2]->isWhite(162, 100));
     ASSERT_TRUE(doc.SpinColorLayers[3]->isWhite(158, 100));
 
-    doc.ToolCode = kFreeHandTool; // a page chosen from the keyboard meanwhile
+    doc.ToolCode = ToolCode::FreeHand; // a page chosen from the keyboard meanwhile
     s.release(QPoint(160, 100));
     EXPECT_FALSE(doc.SpinColorLayers[2]->isWhite(162, 100));
     EXPECT_TRUE(doc.SpinColorLayers[2]->isWhite(158, 100));
@@ -126,9 +127,9 @@ TEST(ToolFrame, SpraySeededAlikeRepeatsItsDots)
 {
     auto sprayed = [](std::uint32_t seed) {
         Strokes s(test::makeDocument(4));
-        s.doc.ToolCode = kSprayTool;
+        s.doc.ToolCode = ToolCode::Spray;
         s.doc.ToolSize = 9;
-        dynamic_cast<SprayTool&>(s.tools.tool(kSprayTool)).seed(seed);
+        dynamic_cast<SprayTool&>(s.tools.tool(ToolCode::Spray)).seed(seed);
         s.press(QPoint(100, 100));
         s.move(QPoint(104, 102));
         s.release(QPoint(104, 102));

@@ -152,12 +152,10 @@ TEST(SpinAreaTools, TheLeftButtonSetsAndWinsTheRightClears)
 {
     Document doc = toolsDocument();
     doc.SpinAreaColor = 0xFF00FF;
-    doc.RightButtonDown = true;
-    EXPECT_FALSE(spinInk(doc).white);
-    EXPECT_EQ(spinInk(doc).feedback, kBlack);
-    doc.LeftButtonDown = true;
-    EXPECT_TRUE(spinInk(doc).white);
-    EXPECT_EQ(spinInk(doc).feedback, 0xFF00FFu);
+    EXPECT_FALSE(spinInk(doc, Qt::RightButton).white);
+    EXPECT_EQ(spinInk(doc, Qt::RightButton).feedback, kBlack);
+    EXPECT_TRUE(spinInk(doc, Qt::LeftButton | Qt::RightButton).white);
+    EXPECT_EQ(spinInk(doc, Qt::LeftButton | Qt::RightButton).feedback, 0xFF00FFu);
 }
 
 TEST(SpinAreaTools, SprayStaysInItsSquareWithAtMostItsDotCount)
@@ -173,10 +171,9 @@ TEST(SpinAreaTools, SprayStaysInItsSquareWithAtMostItsDotCount)
         for (int round = 0; round < 20; ++round) {
             Document doc = toolsDocument();
             doc.ToolSize = c.size;
-            doc.LeftButtonDown = true;
             LayerBitmap view;
             view.fill(kBlack);
-            const QRect square = SprayDots(doc, view, c.at, random);
+            const QRect square = SprayDots(doc, view, c.at, Qt::LeftButton, random);
             const int h = c.size / 2;
             EXPECT_EQ(square, QRect(c.at.x() - h, c.at.y() - h, c.size, c.size));
             const int count = doc.SpinAreaLayer->countWhite();
@@ -200,10 +197,10 @@ TEST(SpinAreaTools, SprayCoversItsWholeSquare)
 {
     Document doc = toolsDocument();
     doc.ToolSize = 9;
-    doc.LeftButtonDown = true;
     LayerBitmap view;
     std::mt19937 random(11);
-    for (int i = 0; i < 200; ++i) SprayDots(doc, view, QPoint(100, 100), random);
+    for (int i = 0; i < 200; ++i)
+        SprayDots(doc, view, QPoint(100, 100), Qt::LeftButton, random);
     EXPECT_EQ(doc.SpinAreaLayer->countWhite(), 81);
 }
 
@@ -221,10 +218,9 @@ TEST(SpinAreaTools, FreeHandDotsAreDiscsInTheirSquare)
     for (const Case& c : cases) {
         Document doc = toolsDocument();
         doc.ToolSize = c.size;
-        doc.LeftButtonDown = true;
         LayerBitmap view;
         view.fill(kBlack);
-        FreeHandDot(doc, view, QPoint(40, 30));
+        FreeHandDot(doc, view, QPoint(40, 30), Qt::LeftButton);
         const int h = c.size / 2 + 1;
         EXPECT_EQ(maskRows(*doc.SpinAreaLayer, QRect(40 - h, 30 - h, 2 * h + 1, 2 * h + 1)), c.rows) << c.size;
         for (int y = 20; y < 40; ++y)
@@ -244,9 +240,8 @@ TEST(SpinAreaTools, SegmentsCoverAboutHalfTheirWidthAroundTheLine)
     for (const Case& c : cases) {
         Document doc = toolsDocument();
         doc.ToolSize = c.width;
-        doc.LeftButtonDown = true;
         LayerBitmap view;
-        FreeHandSegment(doc, view, c.from, c.to);
+        FreeHandSegment(doc, view, c.from, c.to, Qt::LeftButton);
         const QPointF a = c.from, ab = c.to - c.from;
         const double length2 = QPointF::dotProduct(ab, ab);
         for (int y = 0; y < kPictureHeight; ++y)
@@ -289,13 +284,11 @@ TEST(SpinAreaTools, StrokesOffThePictureKeepTheInside)
 {
     Document doc = toolsDocument();
     doc.ToolSize = 9;
-    doc.RightButtonDown = true;
     doc.SpinAreaLayer->fill(true);
     LayerBitmap view;
-    FreeHandSegment(doc, view, QPoint(300, 100), QPoint(5000, 100));
-    FreeHandSegment(doc, view, QPoint(-4000, -4000), QPoint(-5, -5));
-    doc.AnchorX = 10, doc.AnchorY = 190, doc.DragEndX = 10, doc.DragEndY = 900;
-    DrawSpinAreaLine(doc);
+    FreeHandSegment(doc, view, QPoint(300, 100), QPoint(5000, 100), Qt::RightButton);
+    FreeHandSegment(doc, view, QPoint(-4000, -4000), QPoint(-5, -5), Qt::RightButton);
+    DrawSpinAreaLine(doc, DragSpan{{10, 190}, {10, 900}}, Qt::RightButton);
     // Cleared: x 296..319 at rows 96..104 with round start, and x 6..14 from row 186 down.
     int cleared = 0;
     for (int y = 0; y < kPictureHeight; ++y)
@@ -314,14 +307,10 @@ TEST(SpinAreaTools, FloodAtThePointerFillsOrEmptiesByButton)
     Document doc = toolsDocument();
     paintRows(*doc.SpinAreaLayer, 0, 0, {"....#....", "....#....", "#####....", "........."});
     paintRows(*doc.SpinAreaLayer, 50, 50, {"###", "###"});
-    doc.PointerX = 1, doc.PointerY = 0;
-    doc.LeftButtonDown = true;
-    FloodSpinArea(doc);
+    FloodSpinArea(doc, QPoint(1, 0), Qt::LeftButton);
     EXPECT_EQ(maskRows(*doc.SpinAreaLayer, QRect(0, 0, 9, 4)),
               (std::vector<std::string>{"#####....", "#####....", "#####....", "........."}));
-    doc.LeftButtonDown = false;
-    doc.RightButtonDown = true;
-    FloodSpinArea(doc);  // the seed is white: the region it belongs to empties
+    FloodSpinArea(doc, QPoint(1, 0), Qt::RightButton); // the seed is white: the region it belongs to empties
     EXPECT_EQ(doc.SpinAreaLayer->countWhite(), 6);
     EXPECT_TRUE(doc.SpinAreaLayer->isWhite(51, 51));
 }
@@ -342,10 +331,9 @@ TEST(RubberBand, InvertsEachPixelUnderTheBandOnce)
                           {DragShape::Ellipse, 14, {300, 10}, {360, 80}}, {DragShape::Line, 1, {5, 5}, {5, 5}}};
     for (const Case& c : cases) {
         doc.ToolSize = c.size;
-        doc.AnchorX = c.anchor.x(), doc.AnchorY = c.anchor.y();
-        doc.DragEndX = c.end.x(), doc.DragEndY = c.end.y();
-        const QRect r = DrawRubberBand(doc, c.shape, view);
-        EXPECT_EQ(r, bandRect(doc).intersected(view.rect()));
+        const DragSpan drag{c.anchor, c.end};
+        const QRect r = DrawRubberBand(doc, c.shape, drag, view);
+        EXPECT_EQ(r, bandRect(drag, c.size).intersected(view.rect()));
         int inverted = 0;
         for (int y = 0; y < kPictureHeight; ++y)
             for (int x = 0; x < kPictureWidth; ++x) {
@@ -355,21 +343,21 @@ TEST(RubberBand, InvertsEachPixelUnderTheBandOnce)
                 ++inverted;
             }
         EXPECT_GT(inverted, 0);
-        DrawRubberBand(doc, c.shape, view);
+        DrawRubberBand(doc, c.shape, drag, view);
         EXPECT_TRUE(view == before);
     }
     // The ellipse fills its box, right and bottom edges exclusive; an empty box draws nothing.
     doc.ToolSize = 6;
-    doc.AnchorX = 100, doc.AnchorY = 100, doc.DragEndX = 110, doc.DragEndY = 106;
-    DrawRubberBand(doc, DragShape::Ellipse, view);
+    DragSpan drag{{100, 100}, {110, 106}};
+    DrawRubberBand(doc, DragShape::Ellipse, drag, view);
     EXPECT_NE(view.pixel(105, 100), before.pixel(105, 100));
     EXPECT_NE(view.pixel(100, 103), before.pixel(100, 103));
     EXPECT_NE(view.pixel(109, 103), before.pixel(109, 103));
     EXPECT_EQ(view.pixel(110, 103), before.pixel(110, 103));
     EXPECT_EQ(view.pixel(105, 106), before.pixel(105, 106));
-    DrawRubberBand(doc, DragShape::Ellipse, view);
-    doc.DragEndY = 100;
-    DrawRubberBand(doc, DragShape::Ellipse, view);
+    DrawRubberBand(doc, DragShape::Ellipse, drag, view);
+    drag.end.setY(100);
+    DrawRubberBand(doc, DragShape::Ellipse, drag, view);
     EXPECT_TRUE(view == before);
 }
 

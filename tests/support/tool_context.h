@@ -22,7 +22,7 @@ public:
     void repaint(const QRect& r) override { repainted |= r; }
     void setPictureHint(const QString& text) override { hint = text; }
     void paletteChanged() override { paletteShown = true; }
-    void startText() override { StartText(doc_); }
+    void startText(bool inSpinColor) override { StartText(doc_, inSpinColor); }
 
     QRect repainted;           // the union of the rectangles shown
     QString hint;              // the picture's hint last set

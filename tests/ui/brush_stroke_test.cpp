@@ -20,7 +20,7 @@ protected:
         useTool(4);
         QTest::mouseClick(controls().PaletteImage, Qt::LeftButton, {}, QPoint(2 * 16 + 8, 10));
         QTest::mouseClick(controls().PaletteImage, Qt::RightButton, {}, QPoint(5 * 16 + 8, 10));
-        ASSERT_EQ(doc().ToolCode, 14u);
+        ASSERT_EQ(std::uint32_t(doc().ToolCode), 14u);
         ASSERT_EQ(doc().BeginIndex, 2);
         ASSERT_EQ(doc().EndIndex, 5);
     }

@@ -250,7 +250,7 @@ TEST_F(ColoringTools, ALineGradateDragLaysItsBandsPixelExactWithProgress)
 {
     chooseColors(0, 3);
     useTool(0);  // Line gradate, size 6
-    ASSERT_EQ(doc().ToolCode, 10u);
+    ASSERT_EQ(std::uint32_t(doc().ToolCode), 10u);
     ASSERT_EQ(doc().ToolSize, 6);
     ShowCounter counter;
     controls().ProgressBar1->installEventFilter(&counter);
@@ -275,7 +275,7 @@ TEST_F(ColoringTools, ACircularGradateDragPutsBeginInTheMiddleAndEndOutside)
 {
     chooseColors(0, 2);
     useTool(2);
-    ASSERT_EQ(doc().ToolCode, 12u);
+    ASSERT_EQ(std::uint32_t(doc().ToolCode), 12u);
     press(QPoint(100, 50));
     drag(QPoint(140, 70));
     drag(QPoint(160, 110));
@@ -300,7 +300,7 @@ TEST_F(ColoringTools, ARightBrushStrokeAcrossTheEdgePaintsEndOnlyInsideTheSpinAr
 {
     chooseColors(9, 12);
     useTool(4);  // Brush, size 6
-    ASSERT_EQ(doc().ToolCode, 14u);
+    ASSERT_EQ(std::uint32_t(doc().ToolCode), 14u);
     press(QPoint(150, 100), Qt::RightButton);
     drag(QPoint(180, 100));
     // While the button is held the view shows End's colour along the whole stroke.
@@ -322,7 +322,7 @@ TEST_F(ColoringTools, ARightBrushStrokeAcrossTheEdgePaintsEndOnlyInsideTheSpinAr
 TEST_F(ColoringTools, APickTakesTheColourUnderThePointerAndSaysSo)
 {
     useTool(5);
-    ASSERT_EQ(doc().ToolCode, 15u);
+    ASSERT_EQ(std::uint32_t(doc().ToolCode), 15u);
     QTest::mouseMove(picture(), QPoint(55, 30));  // stripe 5
     EXPECT_TRUE(form1->showImageHint().endsWith(QStringLiteral("   Spin color number 5")));
     click(QPoint(55, 30), Qt::RightButton);

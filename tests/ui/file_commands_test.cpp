@@ -145,14 +145,14 @@ TEST_F(FileCommands, OpenAsksFirstWhenThePictureHasChanged)
         }
         if (c.saved) {
             // Yes: the save and then the open wait for the tick.
-            EXPECT_TRUE(doc().OpenAfterSave);
+            EXPECT_EQ(form1->pendingAfterSave(), TForm1::AfterSave::Open);
             EXPECT_EQ(doc().FileName, picture);
             ASSERT_TRUE(saveRan());
         }
         EXPECT_EQ(doc().FileName, c.opened ? chosen : picture);
         EXPECT_EQ(doc().PictureChanged, !c.opened);
         EXPECT_EQ(sizeOf(picture), c.saved ? 129078 : 65078);
-        EXPECT_FALSE(doc().OpenAfterSave);
+        EXPECT_NE(form1->pendingAfterSave(), TForm1::AfterSave::Open);
         EXPECT_FALSE(controls().Timer2->isActive());
     }
     // Cancelling the file dialog does nothing at all.
@@ -198,7 +198,7 @@ TEST_F(FileCommands, FailedSaveIsReportedAndChangesNothing)
         EXPECT_EQ(dialogs->shown.back().text, QStringLiteral("File access denied."));
         EXPECT_EQ(doc().FileName, picture);
         EXPECT_TRUE(doc().PictureChanged);
-        EXPECT_FALSE(doc().OpenAfterSave);
+        EXPECT_NE(form1->pendingAfterSave(), TForm1::AfterSave::Open);
         EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue (Picture.bmp)"));
         EXPECT_EQ(cursor(), Qt::CrossCursor);
         EXPECT_FALSE(controls().ProgressBar1->isVisible());

@@ -78,7 +78,7 @@ protected:
         EXPECT_EQ(form1->windowTitle(), caption);
         EXPECT_EQ(controls().ShowImage->cursor().shape(), Qt::CrossCursor);
         EXPECT_FALSE(controls().ProgressBar1->isVisible());
-        EXPECT_FALSE(doc().OpenAfterSave);
+        EXPECT_NE(form1->pendingAfterSave(), TForm1::AfterSave::Open);
     }
 };
 

@@ -46,9 +46,9 @@ protected:
     void press(QKeyCombination key) { QTest::keyClick(form1.get(), key.key(), key.keyboardModifiers()); }
     void zoomTo(int percent)
     {
-        while (doc().ZoomPercent < percent)
+        while (form1->zoomPercent() < percent)
             form1->ZinBClick();
-        ASSERT_EQ(doc().ZoomPercent, percent);
+        ASSERT_EQ(form1->zoomPercent(), percent);
     }
     // A turn of the wheel over the middle of the picture, where the scroll box gets it: the picture
     // itself takes no wheel events, and the application passes them on to the box only when they
@@ -65,7 +65,7 @@ protected:
     }
     void expectZoom(int percent)
     {
-        EXPECT_EQ(doc().ZoomPercent, percent);
+        EXPECT_EQ(form1->zoomPercent(), percent);
         const auto step =
             std::find_if(kZoomSteps.begin(), kZoomSteps.end(), [&](const ZoomStep& s) { return s.percent == percent; });
         ASSERT_NE(step, kZoomSteps.end());
@@ -114,7 +114,7 @@ TEST_F(Keys, ZoomKeysStepThroughTheZoomTableAsTheButtonsDo)
 {
     // Before a picture the zoom buttons are disabled, and so are their keys.
     press(Qt::CTRL | Qt::Key_Equal);
-    EXPECT_EQ(doc().ZoomPercent, 0);
+    EXPECT_EQ(form1->zoomPercent(), 0);
     EXPECT_TRUE(controls().StatusPanel0->text().isEmpty());
 
     struct Case {

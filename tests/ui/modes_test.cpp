@@ -87,7 +87,7 @@ TEST_F(Modes, ToolButtonsSetTheModeTheSizeListAndThePictureHint)
         QTest::mouseClick(c.page == 0 ? controls().SB[c.index] : controls().CB[c.index], Qt::LeftButton);
         EXPECT_EQ(doc().PageMode, std::uint32_t(c.page));
         EXPECT_EQ(doc().ToolIndex, std::uint32_t(c.index));
-        EXPECT_EQ(doc().ToolCode, c.code);
+        EXPECT_EQ(std::uint32_t(doc().ToolCode), c.code);
         EXPECT_EQ(doc().ToolSize, c.size);
         EXPECT_EQ(controls().SizeList->isVisible(), c.sized);
         EXPECT_EQ(form1->showImageHint(), c.hint);
@@ -112,7 +112,7 @@ TEST_F(Modes, WithoutADocumentOnlyTheToolIndexAndTheSizeListFollow)
     QTest::mouseClick(controls().SB[2], Qt::LeftButton);
     EXPECT_EQ(doc().ToolIndex, 2u);
     EXPECT_TRUE(controls().SizeList->isVisible());
-    EXPECT_EQ(doc().ToolCode, 0u);
+    EXPECT_EQ(std::uint32_t(doc().ToolCode), 0u);
     EXPECT_EQ(form1->showImageHint(), QString());
 
     showPage(1);
@@ -233,7 +233,7 @@ TEST_F(Modes, ZoomStepsThroughTheTableBothWays)
     EXPECT_FALSE(controls().ZoutB->isEnabled());
     for (std::size_t i = 1; i < kZoomSteps.size(); ++i) {
         QTest::mouseClick(controls().ZinB, Qt::LeftButton);
-        EXPECT_EQ(doc().ZoomPercent, kZoomSteps[i].percent);
+        EXPECT_EQ(form1->zoomPercent(), kZoomSteps[i].percent);
         EXPECT_EQ(controls().ShowImage->size(), kZoomSteps[i].size);
         EXPECT_EQ(controls().StatusPanel0->text(), QStringLiteral("%1 %").arg(kZoomSteps[i].percent));
         EXPECT_TRUE(controls().ZoutB->isEnabled());
@@ -241,16 +241,16 @@ TEST_F(Modes, ZoomStepsThroughTheTableBothWays)
     EXPECT_EQ(controls().ShowImage->size(), QSize(905, 565));
     EXPECT_FALSE(controls().ZinB->isEnabled());
     form1->ZinBClick();  // at 800 nothing at all
-    EXPECT_EQ(doc().ZoomPercent, 800);
+    EXPECT_EQ(form1->zoomPercent(), 800);
 
     QTest::mouseClick(controls().ZoutB, Qt::LeftButton);
-    EXPECT_EQ(doc().ZoomPercent, 700);
+    EXPECT_EQ(form1->zoomPercent(), 700);
     EXPECT_EQ(controls().ShowImage->size(), QSize(864, 529));
     EXPECT_EQ(controls().StatusPanel0->text(), QStringLiteral("700 %"));
     EXPECT_TRUE(controls().ZinB->isEnabled());
     for (int i = 0; i < 6; ++i)
         QTest::mouseClick(controls().ZoutB, Qt::LeftButton);
-    EXPECT_EQ(doc().ZoomPercent, 100);
+    EXPECT_EQ(form1->zoomPercent(), 100);
     EXPECT_EQ(controls().ShowImage->size(), QSize(320, 200));
     EXPECT_FALSE(controls().ZoutB->isEnabled());
 
@@ -258,7 +258,7 @@ TEST_F(Modes, ZoomStepsThroughTheTableBothWays)
     controls().StatusPanel0->setText(QStringLiteral("unchanged"));
     form1->ZoutBClick();
     EXPECT_EQ(controls().StatusPanel0->text(), QStringLiteral("unchanged"));
-    EXPECT_EQ(doc().ZoomPercent, 100);
+    EXPECT_EQ(form1->zoomPercent(), 100);
 }
 
 TEST_F(Modes, LoadingAfterZoomingStartsAgainAt100)
@@ -271,9 +271,9 @@ TEST_F(Modes, LoadingAfterZoomingStartsAgainAt100)
     EXPECT_EQ(controls().ShowImage->size(), QSize(320, 200));
     EXPECT_TRUE(controls().ZoutB->isEnabled());
     QTest::mouseClick(controls().ZoutB, Qt::LeftButton);
-    EXPECT_EQ(doc().ZoomPercent, 100);
+    EXPECT_EQ(form1->zoomPercent(), 100);
     QTest::mouseClick(controls().ZinB, Qt::LeftButton);
-    EXPECT_EQ(doc().ZoomPercent, 200);
+    EXPECT_EQ(form1->zoomPercent(), 200);
     EXPECT_EQ(controls().StatusPanel0->text(), QStringLiteral("200 %"));
 }
 

@@ -63,7 +63,7 @@ TEST_F(Pointer, ShiftKeepsLinesHorizontalVerticalOrDiagonal)
         setSpinArea(false);
         press(QPoint(100, 100));
         drag(c.pointer, Qt::ShiftModifier);
-        EXPECT_EQ(QPoint(doc().DragEndX, doc().DragEndY), c.end);
+        EXPECT_EQ(form1->editSession().tools().drag().end, c.end);
         EXPECT_EQ(doc().SpinAreaLayer->countWhite(), 0);  // only the band, on the view
         release(c.pointer, Qt::LeftButton, Qt::ShiftModifier);
         EXPECT_EQ(doc().SpinAreaLayer->countWhite(), c.pixels);
@@ -103,12 +103,12 @@ TEST_F(Pointer, TheRubberBandFollowsThePointerAndLeavesNoTrace)
             }
         EXPECT_GT(inverted, least);
     };
-    checkBand(bandRect(doc()), 9 * 150);
+    checkBand(bandRect(form1->editSession().tools().drag(), doc().ToolSize), 9 * 150);
     drag(QPoint(100, 60));  // the first band is repaired, only the new one shows
-    checkBand(bandRect(doc()), 9 * 35);
+    checkBand(bandRect(form1->editSession().tools().drag(), doc().ToolSize), 9 * 35);
     EXPECT_TRUE(*doc().SpinAreaLayer == area);
     release(QPoint(100, 60));
-    EXPECT_FALSE(doc().LeftButtonDown);
+    EXPECT_FALSE(form1->editSession().strokeButtons() & Qt::LeftButton);
     EXPECT_TRUE(doc().SpinAreaLayer->isWhite(62, 50));
     EXPECT_TRUE(form1->viewRaster() == composed());
 }
@@ -121,10 +121,10 @@ TEST_F(Pointer, ALaterButtonTakesOverAndTheFirstReleaseEndsTheStroke)
     EXPECT_EQ(doc().SpinAreaLayer->countWhite(), 0);
     press(QPoint(20, 10), Qt::LeftButton);
     drag(QPoint(30, 10));
-    EXPECT_TRUE(doc().LeftButtonDown && doc().RightButtonDown);
+    EXPECT_EQ(form1->editSession().strokeButtons(), Qt::LeftButton | Qt::RightButton);
     EXPECT_EQ(doc().SpinAreaLayer->countWhite(), 11);  // 20..30 in the spin colour: left wins
     release(QPoint(30, 10), Qt::RightButton);
-    EXPECT_FALSE(doc().LeftButtonDown || doc().RightButtonDown);
+    EXPECT_FALSE(form1->editSession().stroking());
     EXPECT_TRUE(form1->viewRaster() == composed());
     drag(QPoint(40, 10));  // the left button is still down
     release(QPoint(40, 10), Qt::LeftButton);
@@ -263,7 +263,7 @@ TEST_F(Pointer, TheSecondPressOfADoubleClickDrawsToo)
     QTest::mouseDClick(picture(), Qt::LeftButton, {}, QPoint(30, 20));
     QTest::mouseRelease(picture(), Qt::LeftButton, {}, QPoint(30, 20));
     EXPECT_TRUE(doc().SpinAreaLayer->isWhite(30, 20));
-    EXPECT_FALSE(doc().LeftButtonDown);
+    EXPECT_FALSE(form1->editSession().strokeButtons() & Qt::LeftButton);
 }
 
 TEST_F(Pointer, WhileSpinningAPressChangesNothing)
@@ -278,7 +278,7 @@ TEST_F(Pointer, WhileSpinningAPressChangesNothing)
     }
     doc().Spinning = false;
     EXPECT_FALSE(doc().PictureChanged);
-    EXPECT_FALSE(doc().LeftButtonDown);
+    EXPECT_FALSE(form1->editSession().strokeButtons() & Qt::LeftButton);
     EXPECT_EQ(doc().SpinAreaLayer->countWhite(), 0);
     EXPECT_TRUE(form1->viewRaster() == view);
 }
@@ -307,8 +307,8 @@ TEST_F(Pointer, TheColouringDragToolsTakeTheirEndAtTheRelease)
         press(c.anchor);
         drag(c.pointer + QPoint(3, 3));
         release(c.pointer, Qt::LeftButton, Qt::ShiftModifier);
-        EXPECT_EQ(QPoint(doc().DragEndX, doc().DragEndY), c.end);
-        EXPECT_EQ(QPoint(doc().AnchorX, doc().AnchorY), c.anchor);
+        EXPECT_EQ(form1->editSession().tools().drag().end, c.end);
+        EXPECT_EQ(form1->editSession().tools().drag().anchor, c.anchor);
         EXPECT_TRUE(form1->viewRaster() == composed());
     }
 }
@@ -317,7 +317,7 @@ TEST_F(Pointer, TheColorPickerReadsOutThePixelAndItsSpinColour)
 {
     controls().PageControl1->setCurrentIndex(1);
     useTool(5);
-    ASSERT_EQ(doc().ToolCode, 15u);
+    ASSERT_EQ(std::uint32_t(doc().ToolCode), 15u);
     for (auto& layer : doc().SpinColorLayers)
         if (layer) layer->fill(false);
     doc().SpinColorLayers[2]->setPixel(10, 10, true);
@@ -423,7 +423,7 @@ TEST_F(Pointer, AStrokeEndsWhateverTakesThePointerAway)
         press(QPoint(20, 20));
         drag(QPoint(60, 40));
         c.interrupt();
-        EXPECT_FALSE(doc().LeftButtonDown);
+        EXPECT_FALSE(form1->editSession().strokeButtons() & Qt::LeftButton);
         EXPECT_EQ(!dialogs->shown.empty() && dialogs->shown.front().title == QStringLiteral("Confirm"), c.asked);
         EXPECT_TRUE(form1->isVisible());
         EXPECT_EQ(doc().FileName, c.replaced ? other : mine);

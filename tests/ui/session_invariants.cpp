@@ -73,8 +73,8 @@ void checkLoaded(const TForm1& form1, std::ostringstream& why, bool buttonHeld, 
             << " colour rasters beyond the window's, a document of N " << n << " with " << d.SpinFrameCount << " frames has "
             << 1 + n << " and " << 1 + d.SpinFrameCount << "; ";
 
-    if ((d.LeftButtonDown || d.RightButtonDown) && !buttonHeld) why << "a stroke goes on with no button held; ";
-    const bool stroke = d.LeftButtonDown || d.RightButtonDown;
+    const bool stroke = form1.editSession().stroking();
+    if (stroke && !buttonHeld) why << "a stroke goes on with no button held; ";
     if (!stroke && c.PageControl1->currentIndex() == 1 && masksSized && n >= 1 && n <= kMaxSpinColors)
         checkColoring(d, why);
     if (!stroke && !spinning) {

@@ -113,7 +113,7 @@ void SessionDriver::removeDocumentsFile()
 void SessionDriver::runDeferredSave(const QString& target)
 {
     Document& d = doc();
-    const bool opening = d.OpenAfterSave;
+    const bool opening = w_.form1.pendingAfterSave() == TForm1::AfterSave::Open;
     const QFileInfo place(target);
     // Whatever became of the document's file, the target must be a file in an existing folder.
     const bool writable = QFileInfo(place.absolutePath()).isDir() && !place.isDir();
@@ -127,7 +127,7 @@ void SessionDriver::runDeferredSave(const QString& target)
 
     std::ostringstream why;
     if (controls().Timer2->isActive()) why << "Timer2 is still armed after its tick; ";
-    if (d.OpenAfterSave) why << "OpenAfterSave is still set; ";
+    if (w_.form1.pendingAfterSave()) why << "a step after the save is still pending; ";
     const bool reported = w_.dialogs.shown.size() > boxes;
     if (writable) {
         const bool documentIsTheFile = d.FileName == target;

@@ -25,7 +25,8 @@ void checkModes(const TForm1& f, std::ostringstream& why)
         page == 0 ? std::span<rv::ui::SpeedButton* const>(c.SB) : std::span<rv::ui::SpeedButton* const>(c.CB);
     if (d.PageMode != std::uint32_t(page)) why << "PageMode " << d.PageMode << " on page " << page << "; ";
     if (d.ToolIndex >= buttons.size() || !buttons[d.ToolIndex]->isChecked()) why << "ToolIndex " << d.ToolIndex << " is not the button down; ";
-    if (d.ToolCode != d.PageMode * 10 + d.ToolIndex) why << "ToolCode " << d.ToolCode << "; ";
+    if (std::uint32_t(d.ToolCode) != d.PageMode * 10 + d.ToolIndex)
+        why << "ToolCode " << std::uint32_t(d.ToolCode) << "; ";
     if (d.ToolSize != 2 * c.SizeList->currentRow() + (page == 0 ? 1 : 6)) why << "ToolSize " << d.ToolSize << "; ";
 }
 
@@ -34,13 +35,15 @@ void checkShown(const TForm1& f, std::ostringstream& why)
 {
     const MainControls& c = MainWindowDriver::controls(f);
     const Document& d = f.document();
-    const auto step = std::find_if(kZoomSteps.begin(), kZoomSteps.end(), [&](const ZoomStep& s) { return s.percent == d.ZoomPercent; });
+    const auto step = std::find_if(kZoomSteps.begin(), kZoomSteps.end(),
+                                   [&](const ZoomStep& s) { return s.percent == f.zoomPercent(); });
     if (step == kZoomSteps.end() || c.ShowImage->size() != step->size)
-        why << "zoom " << d.ZoomPercent << " with the picture control sized otherwise; ";
-    if (c.StatusPanel0->text() != zoomText(d.ZoomPercent))
+        why << "zoom " << f.zoomPercent() << " with the picture control sized otherwise; ";
+    if (c.StatusPanel0->text() != zoomText(f.zoomPercent()))
         why << "status panel 0 reads " << c.StatusPanel0->text().toStdString() << "; ";
-    if (c.ZinB->isEnabled() != (d.ZoomPercent < kMaxZoom)) why << "ZinB enabled wrongly at " << d.ZoomPercent << "; ";
-    if (d.ZoomPercent > kMinZoom && !c.ZoutB->isEnabled()) why << "ZoutB disabled at " << d.ZoomPercent << "; ";
+    if (c.ZinB->isEnabled() != (f.zoomPercent() < kMaxZoom))
+        why << "ZinB enabled wrongly at " << f.zoomPercent() << "; ";
+    if (f.zoomPercent() > kMinZoom && !c.ZoutB->isEnabled()) why << "ZoutB disabled at " << f.zoomPercent() << "; ";
 
     const bool coloring = c.PageControl1->currentIndex() == 1;
     QImage strip;

@@ -116,7 +116,7 @@ TEST_F(TextTool, ADropAtZoom200PutsTheTextAtThePicturePixelUnderIt)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QPoint(doc().TextX, doc().TextY), QPoint(160, 100));
     EXPECT_EQ(QPoint(doc().PointerX, doc().PointerY), QPoint(160, 100));
-    EXPECT_FALSE(doc().LeftButtonDown);
+    EXPECT_FALSE(form1->editSession().strokeButtons() & Qt::LeftButton);
     EXPECT_TRUE(form1->viewRaster() == composed());
     EXPECT_EQ(doc().SpinAreaLayer->countWhite(), 0);
 }
