@@ -3,7 +3,6 @@
 #include "rotavue_main.h"
 
 #include "rotavue_text.h"
-#include "tools/picture_mapping.h"
 #include "tools/tool_table.h"
 #include "workspace/edit_menu.h"
 #include "workspace/text_tool.h"
@@ -34,9 +33,7 @@ bool TForm1::ShowImageDragOver() const { return doc.TextPending; }
 
 void TForm1::ShowImageEndDrag(int x, int y)
 {
-    const QPoint p = mapToPicture(QPoint(x, y), controls.ShowImage->width(), controls.ShowImage->height());
-    doc.PointerX = doc.TextX = p.x();
-    doc.PointerY = doc.TextY = p.y();
+    rv::PlaceText(doc, pictureAt(x, y));
     RedrawWholeView();
 }
 
