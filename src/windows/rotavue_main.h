@@ -1,6 +1,6 @@
-// The main window: its controls, its handlers and the document it holds. Handlers read controls,
-// call the document operations of the subsystem folders and write controls back. The handlers are
-// split by subsystem over rotavue_main_*.cpp.
+// The main window: its handlers and the editing session it holds. Handlers read the controls
+// (MainControls, built in main_controls.cpp), call the session and the subsystem folders and write
+// the controls back. The handlers are split by subsystem over rotavue_main_*.cpp.
 #pragma once
 
 #include "desktop/desktop_files.h"
