@@ -2,7 +2,7 @@
 // through the main window's timer handler (frame building or replay, then the hand-over to the
 // picture control).
 #include "support/fixtures.h"
-#include "windows/rotavue_main.h"
+#include "support/main_window_driver.h"
 
 #include <QProgressBar>
 #include <QTabWidget>
@@ -21,7 +21,7 @@ public:
         const QString path = dir.filePath(QStringLiteral("spin32.bmp"));
         test::writeFile(path, test::makeSpinBmp(32, 200, [](int x, int y) { return std::uint8_t(224 + (x / 10 + y) % 32); }));
         form.FormCreate(path);
-        form.PageControl1->setCurrentIndex(1);
+        test::MainWindowDriver::controls(form).PageControl1->setCurrentIndex(1);
         form.show();
         form.StartSpinning();
         for (int i = 0; i < 32; ++i) form.Timer1Timer();
@@ -32,8 +32,8 @@ public:
         Document& doc = form.document();
         doc.SpinPhase = 0;
         doc.SpinFrameCount = 1;
-        form.ProgressBar1->setValue(0);
-        form.ProgressBar1->show();
+        test::MainWindowDriver::controls(form).ProgressBar1->setValue(0);
+        test::MainWindowDriver::controls(form).ProgressBar1->show();
     }
     QTemporaryDir dir;
     TForm1 form;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 #include <sys/stat.h>
+#include <utility>
 
 namespace rv {
 
@@ -49,6 +50,39 @@ QStringList withRecentFile(QStringList files, const QString& path)
     while (files.size() > kRecentFileCount)
         files.removeLast();
     return files;
+}
+
+void RecentFiles::note(const QString& path, bool writeNow)
+{
+    storeNoted();
+    if (writeNow)
+        storeRecentFile(path);
+    else
+        noted_ = path;
+}
+
+void RecentFiles::storeNoted()
+{
+    if (!noted_.isEmpty()) storeRecentFile(std::exchange(noted_, QString()));
+}
+
+void RecentFiles::forget(const QString& path)
+{
+    storeNoted();
+    forgetRecentFile(path);
+}
+
+QStringList RecentFiles::list() const
+{
+    const QStringList stored = storedRecentFiles();
+    return noted_.isEmpty() ? stored : withRecentFile(stored, QFileInfo(noted_).absoluteFilePath());
+}
+
+QString fileDialogStart(const QString& remembered, const QString& picture)
+{
+    if (!remembered.isEmpty()) return remembered;
+    const QString folder = !picture.isEmpty() ? QFileInfo(picture).absolutePath() : storedLastFolder();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/');
 }
 
 QStringList storedRecentFiles()

@@ -25,6 +25,31 @@ QStringList storedRecentFiles();
 // folder used.
 void storeRecentFile(const QString& path);
 void forgetRecentFile(const QString& path);
+
+// The recent files of a window. A file noted before the window shows (the picture named on the
+// command line) is written to the settings only later (storeNoted), once the window has first been
+// painted: writing the settings file waits for the disk, longer than the rest of start-up.
+class RecentFiles {
+public:
+    // path was opened or saved: it goes first. Written now, or kept until storeNoted when !writeNow.
+    // A file noted earlier goes to the settings first, so that the order stays that of the notes.
+    void note(const QString& path, bool writeNow);
+    // Writes the file noted and not yet written, if any.
+    void storeNoted();
+    // path is gone: the noted file is written, then path leaves the list.
+    void forget(const QString& path);
+    // Those stored, and the one noted but not yet written.
+    QStringList list() const;
+
+private:
+    QString noted_;
+};
+
+// Where a file dialog starts: its remembered name; while it has none, the folder of picture (an
+// empty name for none); without a picture, the last folder a file was opened from or saved to, in
+// this run or an earlier one.
+QString fileDialogStart(const QString& remembered, const QString& picture);
+
 // Empty when no file was opened or saved yet.
 QString storedLastFolder();
 QByteArray storedWindowGeometry();

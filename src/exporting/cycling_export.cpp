@@ -1,11 +1,13 @@
 #include "exporting/cycling_export.h"
 
 #include "document/color_layers.h"
+#include "document/file_access.h"
 #include "document/saving.h"
 #include "exporting/animation_gif.h"
 #include "importing/ilbm.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 
 namespace rv {
@@ -195,6 +197,31 @@ void ExportAnimation(const Document& doc, const QString& path, AnimationFormat f
         WriteFileSafely(path, SpinPlayerJson(doc, fileNamePart(doc.sourcePath())));
         return;
     }
+}
+
+bool isPictureInput(const Document& doc, const QString& path)
+{
+    const QStringList inputs = {doc.FileName, doc.ImportedFrom};
+    return std::any_of(inputs.begin(), inputs.end(), [&](const QString& input) {
+        return !input.isEmpty() && (QFileInfo(path) == QFileInfo(input) || isSameFile(path, input));
+    });
+}
+
+QString exportDialogStart(const Document& doc, const QString& lastExported)
+{
+    const QFileInfo picture(doc.sourcePath());
+    const QString beside = picture.absolutePath() + QLatin1Char('/') + picture.completeBaseName();
+    const QString start = !lastExported.isEmpty() ? lastExported : beside + QStringLiteral(".gif");
+    return isPictureInput(doc, start) ? beside + QStringLiteral("-spin.gif") : start;
+}
+
+QString exportDoneMessage(const Document& doc, const QString& path, AnimationFormat format)
+{
+    QString done = format == AnimationFormat::Gif
+                       ? QStringLiteral("Exported %1 frames to %2").arg(doc.spinCount()).arg(fileNamePart(path))
+                       : QStringLiteral("Exported the picture with its color cycling to %1").arg(fileNamePart(path));
+    if (SpinAnimationIsStill(doc)) done += QStringLiteral("; ") + kNothingMovesMessage;
+    return done;
 }
 
 } // namespace rv

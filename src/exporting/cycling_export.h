@@ -38,6 +38,15 @@ std::optional<AnimationFormat> animationFormatOf(const QString& path);
 // "GIF (.gif), ILBM (.lbm, .iff), player JSON (.json)"
 QString animationFormatList();
 
+// Whether path names one of the picture's own files: its file or the source it was imported from.
+bool isPictureInput(const Document& doc, const QString& path);
+// Where the export file dialog starts: the last file exported, else the picture's name as a GIF
+// beside it (beside the source of a picture imported and not saved), and never one of the
+// picture's own files (NAME-spin.gif instead).
+QString exportDialogStart(const Document& doc, const QString& lastExported);
+// What the status bar says after the animation was written to path.
+QString exportDoneMessage(const Document& doc, const QString& path, AnimationFormat format);
+
 // Writes the animation in format to path (scale: the GIF's, 1 to 4), beside it first and renamed over
 // it when complete. Throws RejectedFile or PlatformError; an existing file at path is then as it was.
 void ExportAnimation(const Document& doc, const QString& path, AnimationFormat format, int scale);

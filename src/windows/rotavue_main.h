@@ -1,13 +1,16 @@
-// The main window: its controls, its handlers and the document it holds. Handlers read controls,
-// call the document operations of the subsystem folders and write controls back. The handlers are
-// split by subsystem over rotavue_main_*.cpp.
+// The main window: its handlers and the editing session it holds. Handlers read the controls
+// (MainControls, built in main_controls.cpp), call the session and the subsystem folders and write
+// the controls back. The handlers are split by subsystem over rotavue_main_*.cpp.
 #pragma once
 
+#include "desktop/desktop_files.h"
 #include "document/document.h"
 #include "document/errors.h"
 #include "document/feedback.h"
 #include "document/history.h"
 #include "document/view.h"
+#include "main_controls.h"
+#include "main_dialogs.h"
 #include "recovery/journal.h"
 #include "session/edit_session.h"
 #include "ui/controls.h"
@@ -20,22 +23,11 @@
 #include <optional>
 #include <vector>
 
-class QAction;
-class QButtonGroup;
-class QComboBox;
-class QLabel;
-class QListWidget;
-class QMenu;
-class QProgressBar;
-class QScrollArea;
-class QShortcut;
-class QTabWidget;
-
-class TForm2;
-class TForm3;
-class TAboutBox;
 namespace rv::ui {
-class PictureArea;
+class HintFollower;
+}
+namespace rv::test {
+class MainWindowDriver;
 }
 
 class TForm1 : public QMainWindow, private rv::Feedback {
@@ -88,61 +80,8 @@ public:
     void GetSpinColors(std::uint8_t& count, std::array<rv::ColorValue, 32>& colors) const;
     void SetSpinColors(std::uint8_t count, const std::array<rv::ColorValue, 32>& colors);
 
-    // ---- Controls (named as the handlers refer to them) ----
-    QWidget* ToolPanel = nullptr;
-    rv::ui::SpeedButton* OpenB = nullptr;
-    rv::ui::SpeedButton* SaveB = nullptr;
-    rv::ui::SpeedButton* ZinB = nullptr;
-    rv::ui::SpeedButton* ZoutB = nullptr;
-    rv::ui::SpeedButton* PlayB = nullptr;
-    rv::ui::SpeedButton* RefreshB = nullptr;
-    rv::ui::SpeedButton* ViewSpinB = nullptr;
-    rv::ui::SpeedButton* ViewBMPB = nullptr;
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    QWidget* TabSheet2 = nullptr;
-    std::array<rv::ui::SpeedButton*, 5> SB{}; // SB0..SB4
-    std::array<rv::ui::SpeedButton*, 6> CB{}; // CB0..CB5 (CB1, CB3 hidden)
-    QButtonGroup* SetupTools = nullptr;
-    QButtonGroup* ColoringTools = nullptr;
-    QLabel* Label1 = nullptr;
-    QComboBox* SpinAreaCombo = nullptr;
-
-    QWidget* BottomPanel = nullptr;
-    rv::ui::ImageControl* PaletteImage = nullptr;
-    rv::ui::ImageControl* BMPPalette = nullptr;
-    rv::ui::ColorPanel* FGPanel = nullptr;
-    rv::ui::ColorPanel* BGPanel = nullptr;
-    QLabel* BIdxLabel = nullptr;
-    QLabel* EIdxLabel = nullptr;
-    QLabel* BLabel = nullptr;
-    QLabel* ELabel = nullptr;
-    QListWidget* SizeList = nullptr;
-
-    QScrollArea* ScrollBox1 = nullptr;
-    rv::ui::PictureArea* ScrollContent = nullptr; // the picture, its progress bar, the empty window's text
-    rv::ui::ImageControl* ShowImage = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-
-    QLabel* StatusPanel0 = nullptr; // zoom
-    QLabel* StatusPanel1 = nullptr; // pointer position
-    QLabel* StatusPanel2 = nullptr; // long hint
-
-    QMenu* FileMenu = nullptr;
-    QAction* Open1 = nullptr;
-    QMenu* OpenRecent1 = nullptr; // the last files opened or saved
-    QAction* Save1 = nullptr;
-    QAction* SaveAs1 = nullptr;
-    QAction* ExportAnimation1 = nullptr;
-    QAction* Exit1 = nullptr;
-    QAction* Import1 = nullptr;
-    QAction* About1 = nullptr;
-    QMenu* EditMenu = nullptr;
-    QAction* Undo1 = nullptr;
-    QAction* Redo1 = nullptr;
-
-    QTimer* Timer1 = nullptr; // palette spinning, 120 ms
-    QTimer* Timer2 = nullptr; // deferred save, 1 ms one-shot
+    // The control that shows the picture (start-up waits for its first paint).
+    QWidget* pictureControl() const;
 
     // The picture control's hint (its long part reaches status panel 2 while the pointer rests on it).
     void setShowImageHint(const QString& hint);
@@ -164,17 +103,6 @@ public:
     void Import1Click();
     // Tool modes and hints
     void ToolButtonClick(int page, int index);
-    void SB0Click() { ToolButtonClick(0, 0); }
-    void SB1Click() { ToolButtonClick(0, 1); }
-    void SB2Click() { ToolButtonClick(0, 2); }
-    void SB3Click() { ToolButtonClick(0, 3); }
-    void SB4Click() { ToolButtonClick(0, 4); }
-    void CB0Click() { ToolButtonClick(1, 0); }
-    void CB1Click() { ToolButtonClick(1, 1); }
-    void CB2Click() { ToolButtonClick(1, 2); }
-    void CB3Click() { ToolButtonClick(1, 3); }
-    void CB4Click() { ToolButtonClick(1, 4); }
-    void CB5Click() { ToolButtonClick(1, 5); }
     void SizeListClick();
     void SpinAreaComboChange();
     void DoShowHint();
@@ -211,38 +139,30 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The tests and benchmarks reach the controls through their driver.
+    friend class rv::test::MainWindowDriver;
+    // The widgets, menus, actions, keys and timers, wired to the handlers by wireHandlers.
+    rv::MainControls controls;
+
     // rv::Feedback: caption and progress of long operations.
     void setCaption(const QString& text) override;
     void showProgress(bool visible) override;
     void setProgress(int percent) override;
 
-    void buildMenus();
-    void buildExportAction();
-    void buildToolPanel();
-    void buildBottomPanel();
-    void buildPictureArea();
-    void buildStatusBar();
     void wireHandlers();
     void FormClose();
     rv::ViewOptions viewOptions() const;
-    void setPictureSize(int width, int height);
 
     // ---- Tool modes, hints, zoom (private) ----
-    // The owner-drawn size list and spin-area colour list: item heights and drawing.
-    static int SizeListMeasureItem(int Index);
-    static int SpinAreaComboMeasureItem(int Index);
-    void SizeListDrawItem(QPainter& canvas, int Index, const QRect& rect, bool selected, bool focused);
-    void SpinAreaComboDrawItem(QPainter& canvas, int Index, const QRect& rect, bool selected, bool focused);
     // The zoom becomes percent, ShowImage takes size, and the zoom buttons follow.
     void applyZoomStep(int percent, QSize size);
     int zoom = 0;
-    // Where the pointer was last seen on any of the program's windows: the hint under it is shown.
-    QPoint hintPointer{-1, -1};
+    // The hint under the pointer, wherever it is on the program's windows, goes to status panel 2.
+    std::unique_ptr<rv::ui::HintFollower> hints;
 
     // ---- Pointer handling, spin-area tools, text tool (private) ----
     // Installs, on first use, the picture's filter for double clicks and for dragging pending text.
@@ -251,6 +171,8 @@ private:
     QPoint pictureAt(int x, int y) const;
     void startText(bool inSpinColor);
     void closeTextInput();
+    // Cancels the pending text and closes its window.
+    void endPendingText();
     QObject* pictureEvents = nullptr;
     // The tools' context: the session's document, the view and this window's picture control and
     // palette strip.
@@ -286,15 +208,10 @@ private:
     void openChosenFile(const QString& path);
 
     // ---- Recent files, dropped files, window geometry (private) ----
-    // path was opened or saved: it goes first in Open Recent. Noted before the window is shown (the
-    // picture named on the command line), it is written to the settings once the window has first
-    // been painted: writing the settings file waits for the disk, longer than the rest of start-up.
+    // path was opened or saved: it goes first in Open Recent (written to the settings once the window
+    // has first been painted, when it is noted before).
     void noteRecentFile(const QString& path);
-    // Writes the recent file noted before the window was shown, if any.
-    void storeNotedRecentFile();
-    // The recent files as Open Recent lists them: those stored, and the one noted but not yet written.
-    QStringList recentFiles() const;
-    QString notedRecentFile;
+    rv::RecentFiles recent;
     void updateRecentMenu();
     void restoreWindowGeometry();
 
@@ -315,7 +232,6 @@ private:
     bool chooseSaveTarget(bool askAlways);
 
     // ---- Importing pictures (private) ----
-    void buildImportAction();
     // Import's work after its file dialog: the question when the picture has changed, then the
     // import (or the save and then the import).
     void importChosenFile(const QString& path);
@@ -332,12 +248,8 @@ private:
     // ---- Palette spinning and Palette Edit (private) ----
     // The file commands and view buttons that are locked while the palette spins.
     void setSpinLockedControls(bool enabled);
-    // Space, the zoom keys and the wheel's zoom; the locked commands' keys that say why.
-    void buildKeys();
-    QShortcut* spinLockedKeys = nullptr;
 
     // ---- Undo, redo and the session (private) ----
-    void buildEditMenu();
     void updateEditMenu();
     // Shows what a session call changed: the tool state, the view, the palette strip, the Edit menu
     // and the caption.
@@ -362,20 +274,11 @@ private:
     ToolWindow toolWindow{*this};
     rv::LayerBitmap view; // ShowImage's 320x200 surface
     std::unique_ptr<rv::ui::Dialogs> dialogs;
-    TForm2* form2 = nullptr;
-    TForm3* form3 = nullptr;
-    TAboutBox* aboutBox = nullptr;
     QString openDialogFileName;   // OpenDialog1's file name
     QString saveDialogFileName;   // SaveDialog1's file name
     QString exportDialogFileName; // the last GIF exported
 
-    // The dialogs, made on first use unless setDialogs handed them over.
-    TForm2& paletteEditDialog();
-    TForm3& textInputDialog();
-    TAboutBox& aboutDialog();
-    // The dialogs made on first use. Last of the members, so that they go first, while the rest of
-    // the window they refer to is still whole.
-    std::unique_ptr<TForm2> ownForm2;
-    std::unique_ptr<TForm3> ownForm3;
-    std::unique_ptr<TAboutBox> ownAboutBox;
+    // Palette Edit, Text input and About. Last of the members, so that they go first, while the rest
+    // of the window they refer to is still whole.
+    MainDialogs ownDialogs{this};
 };

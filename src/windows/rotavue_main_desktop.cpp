@@ -11,47 +11,19 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
-#include <utility>
 
 using namespace rv;
 
 void TForm1::noteRecentFile(const QString& path)
 {
-    // One noted earlier goes to the settings first, so that the order stays that of the notes.
-    storeNotedRecentFile();
-    if (isVisible())
-        storeRecentFile(path);
-    else
-        notedRecentFile = path;
+    recent.note(path, isVisible());
     updateRecentMenu();
-}
-
-void TForm1::storeNotedRecentFile()
-{
-    if (!notedRecentFile.isEmpty()) storeRecentFile(std::exchange(notedRecentFile, QString()));
-}
-
-QStringList TForm1::recentFiles() const
-{
-    const QStringList stored = storedRecentFiles();
-    return notedRecentFile.isEmpty() ? stored : withRecentFile(stored, QFileInfo(notedRecentFile).absoluteFilePath());
 }
 
 void TForm1::updateRecentMenu()
 {
-    OpenRecent1->clear();
-    const QStringList files = recentFiles();
-    for (int i = 0; i < files.size(); ++i) {
-        const QString& path = files.at(i);
-        QString label = path;
-        label.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction* a = OpenRecent1->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(label));
-        a->setData(QLatin1Char('|') + path);
-        connect(a, &QAction::triggered, this, [this, path] { OpenRecentClick(path); });
-        connect(a, &QAction::hovered, this, [this, path] { StatusPanel2->setText(path); });
-    }
     // Locked with Open while the palette spins.
-    OpenRecent1->menuAction()->setEnabled(!files.isEmpty() && !doc.Spinning);
+    showRecentFiles(controls, recent.list(), !doc.Spinning, [this](const QString& path) { OpenRecentClick(path); });
 }
 
 void TForm1::OpenRecentClick(const QString& path)
@@ -59,8 +31,7 @@ void TForm1::OpenRecentClick(const QString& path)
     if (doc.Spinning) return;
     // Anything but a regular file of that name is refused by the open, without waiting on it.
     if (!QFileInfo::exists(path)) {
-        storeNotedRecentFile();
-        forgetRecentFile(path);
+        recent.forget(path);
         updateRecentMenu();
         dialogs->error(this,
                        QStringLiteral("%1 no longer exists. It has been removed from the recent files.").arg(path));

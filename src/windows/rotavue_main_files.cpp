@@ -13,24 +13,11 @@
 
 using namespace rv;
 
-namespace {
-
-// Where a file dialog starts: its remembered name; while it has none, the folder of the picture on
-// screen (of its source, for a picture imported and not saved); without a picture, the last folder a
-// file was opened from or saved to, in this run or an earlier one.
-QString dialogStart(const QString& remembered, const Document& doc)
-{
-    if (!remembered.isEmpty()) return remembered;
-    const QString folder = doc.loaded() ? QFileInfo(doc.sourcePath()).absolutePath() : storedLastFolder();
-    return folder.isEmpty() ? QString() : folder + QLatin1Char('/');
-}
-
-} // namespace
-
 void TForm1::Open1Click()
 {
     endStroke();
-    const QString chosen = dialogs->openFileName(this, dialogStart(openDialogFileName, doc));
+    const QString chosen =
+        dialogs->openFileName(this, fileDialogStart(openDialogFileName, doc.loaded() ? doc.sourcePath() : QString()));
     if (!chosen.isEmpty()) openChosenFile(chosen);
 }
 
@@ -81,8 +68,9 @@ bool TForm1::chooseSaveTarget(bool askAlways)
     }
     endStroke();
     // A picture imported and not saved is proposed under its source's name as a bitmap.
-    const QString start =
-        doc.loaded() && !doc.hasFile() ? importedSaveName(doc.ImportedFrom) : dialogStart(saveDialogFileName, doc);
+    const QString start = doc.loaded() && !doc.hasFile()
+                              ? importedSaveName(doc.ImportedFrom)
+                              : fileDialogStart(saveDialogFileName, doc.loaded() ? doc.sourcePath() : QString());
     const QString chosen = dialogs->saveFileName(this, start);
     if (chosen.isEmpty()) return false;
     saveDialogFileName = chosen;
@@ -116,14 +104,14 @@ bool TForm1::mayClose()
 
 void TForm1::armDeferredSave()
 {
-    ShowImage->setCursor(Qt::WaitCursor);
+    controls.ShowImage->setCursor(Qt::WaitCursor);
     // A second command before the tick changes only the name the tick writes to.
-    if (!Timer2->isActive()) Timer2->start();
+    if (!controls.Timer2->isActive()) controls.Timer2->start();
 }
 
 void TForm1::Timer2Timer()
 {
-    Timer2->stop();
+    controls.Timer2->stop();
     const bool saved = doc.loaded() && savePictureReporting(saveDialogFileName);
     const std::optional<AfterSave> then = std::exchange(afterSave, std::nullopt);
     if (!saved || !then) return;
@@ -154,16 +142,16 @@ bool TForm1::savePictureReporting(const QString& targetPath)
         shown = session.save(targetPath, *this, &moved);
     } catch (const PlatformError& e) {
         setWindowTitle(oldCaption);
-        ProgressBar1->hide();
-        ShowImage->setCursor(Qt::CrossCursor);
+        controls.ProgressBar1->hide();
+        controls.ShowImage->setCursor(Qt::CrossCursor);
         dialogs->platformError(this, e.text());
         return false;
     }
     noteRecentFile(targetPath);
-    ShowImage->setCursor(Qt::CrossCursor);
+    controls.ShowImage->setCursor(Qt::CrossCursor);
     showSessionUpdate(shown);
     // The hint under the pointer, unless the save has something to say.
     DoShowHint();
-    if (const QString report = RecoloringReport(moved); !report.isEmpty()) StatusPanel2->setText(report);
+    if (const QString report = RecoloringReport(moved); !report.isEmpty()) controls.StatusPanel2->setText(report);
     return true;
 }

@@ -10,16 +10,6 @@
 
 using namespace rv;
 
-void TForm1::buildImportAction()
-{
-    Import1 = new QAction(QStringLiteral("&Import picture..."), this);
-    FileMenu->insertAction(Save1, Import1);
-    Import1->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
-    Import1->setData(
-        QStringLiteral("|Import any picture: scaled to 320x200 with room in its palette for the spin colors."));
-    connect(Import1, &QAction::triggered, this, &TForm1::Import1Click);
-}
-
 void TForm1::Import1Click()
 {
     endStroke();
@@ -52,5 +42,5 @@ void TForm1::ImportPicture(const QString& path)
         return;
     }
     showNewPicture(textWasPending, shown);
-    if (!note.isEmpty()) StatusPanel2->setText(note);
+    if (!note.isEmpty()) controls.StatusPanel2->setText(note);
 }

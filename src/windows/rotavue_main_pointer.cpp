@@ -2,6 +2,7 @@
 // session runs the stroke, and the tool that ToolCode chooses draws through the window's context.
 #include "rotavue_main.h"
 
+#include "picture_events.h"
 #include "tools/picture_mapping.h"
 #include "tools/tool_objects.h"
 #include "tools/tool_table.h"
@@ -28,7 +29,7 @@ void TForm1::ToolWindow::redrawView(const QRect& r)
 }
 void TForm1::ToolWindow::repaint(const QRect& r)
 {
-    form_.ShowImage->updateImageRect(r);
+    form_.controls.ShowImage->updateImageRect(r);
 }
 void TForm1::ToolWindow::setPictureHint(const QString& hint)
 {
@@ -45,7 +46,17 @@ void TForm1::ToolWindow::startText(bool inSpinColor)
 
 QPoint TForm1::pictureAt(int x, int y) const
 {
-    return mapToPicture(QPoint(x, y), ShowImage->width(), ShowImage->height());
+    return mapToPicture(QPoint(x, y), controls.ShowImage->width(), controls.ShowImage->height());
+}
+
+void TForm1::setUpPictureEvents()
+{
+    if (pictureEvents) return;
+    pictureEvents = new PictureEvents(controls.ShowImage, {[this] { return ShowImageDragOver(); },
+                                                           [this](Qt::MouseButton button, bool shift, QPoint at) {
+                                                               ShowImageMouseDown(button, shift, at.x(), at.y());
+                                                           },
+                                                           [this](QPoint at) { ShowImageEndDrag(at.x(), at.y()); }});
 }
 
 void TForm1::ShowImageMouseDown(Qt::MouseButton button, bool shift, int x, int y)
@@ -60,7 +71,7 @@ void TForm1::ShowImageMouseMove(bool shift, int x, int y, bool buttonsHeld)
     // A stroke whose release never came ends before the move is followed.
     if (!buttonsHeld) showSessionUpdate(session.endStroke());
     const QPoint at = pictureAt(x, y);
-    StatusPanel1->setText(QStringLiteral("X=%1 Y=%2").arg(at.x()).arg(at.y()));
+    controls.StatusPanel1->setText(QStringLiteral("X=%1 Y=%2").arg(at.x()).arg(at.y()));
     showSessionUpdate(session.move(at, shift));
 }
 

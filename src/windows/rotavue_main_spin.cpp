@@ -21,24 +21,20 @@ const QString kPlayHintSpin = QStringLiteral("Start/Stop palette spinning|Click 
 void TForm1::PlayBClick()
 {
     // The button has already changed its state.
-    if (!PlayB->isChecked()) {
+    if (!controls.PlayB->isChecked()) {
         StopSpinning();
         return;
     }
     StartSpinning();
     // It spins all the same, but every frame is the picture as it is.
     if (doc.Spinning && SpinAnimationIsStill(doc))
-        StatusPanel2->setText(
+        controls.StatusPanel2->setText(
             QStringLiteral("Nothing spins yet: mark a spin area on the setup page and give it colours."));
 }
 
 void TForm1::setSpinLockedControls(bool enabled)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{OpenB, SaveB, RefreshB, ViewSpinB, ViewBMPB})
-        w->setEnabled(enabled);
-    for (QAction* a : {Open1, Save1, SaveAs1, Import1, ExportAnimation1})
-        a->setEnabled(enabled);
-    spinLockedKeys->setEnabled(!enabled);
+    rv::setSpinLockedControls(controls, enabled);
     updateRecentMenu();
     updateEditMenu();
 }
@@ -46,13 +42,13 @@ void TForm1::setSpinLockedControls(bool enabled)
 void TForm1::StartSpinning()
 {
     if (!doc.loaded()) return;
-    ui::setHint(PlayB, kPlayHintStop);
+    ui::setHint(controls.PlayB, kPlayHintStop);
     BeginSpinning(doc);
-    Timer1->start();
+    controls.Timer1->start();
     setShowImageHint(QString());
-    ShowImage->setCursor(Qt::WaitCursor);
+    controls.ShowImage->setCursor(Qt::WaitCursor);
     // Down but disabled while the first cycle builds its frames: the greyed triangle.
-    PlayB->setEnabled(false);
+    controls.PlayB->setEnabled(false);
     setSpinLockedControls(false);
     setProgress(0);
     showProgress(true);
@@ -63,10 +59,10 @@ void TForm1::StopSpinning()
     if (!doc.loaded() || !doc.Spinning) return;
     EndSpinning(doc);
     setSpinLockedControls(true);
-    ui::setHint(PlayB, kPlayHintSpin);
-    PlayB->setChecked(false); // raises no click
-    Timer1->stop();
-    ShowImage->setCursor(Qt::CrossCursor);
+    ui::setHint(controls.PlayB, kPlayHintSpin);
+    controls.PlayB->setChecked(false); // raises no click
+    controls.Timer1->stop();
+    controls.ShowImage->setCursor(Qt::CrossCursor);
     showProgress(false);
     RedrawWholeView();
     UpdateToolState();
@@ -77,10 +73,10 @@ void TForm1::Timer1Timer()
     const SpinStep step = AdvanceSpin(doc, view, *this);
     // Disabled, with the bar showing, only until the last frame of the first cycle is built.
     if (step.framesComplete) {
-        PlayB->setEnabled(true);
+        controls.PlayB->setEnabled(true);
         showProgress(false);
     }
-    if (doc.Spinning) ShowImage->update();
+    if (doc.Spinning) controls.ShowImage->update();
 }
 
 void TForm1::PaletteImageDblClick()
@@ -90,7 +86,7 @@ void TForm1::PaletteImageDblClick()
     StopSpinning();
     doc.BeginIndex = 0;
     doc.EndIndex = 0;
-    paletteEditDialog().exec(); // OK has handed the colours over already
+    ownDialogs.paletteEdit().exec(); // OK has handed the colours over already
     doc.EndIndex = doc.SpinColorCount - 1;
     PageControl1Change();
 }

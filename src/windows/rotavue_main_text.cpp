@@ -3,7 +3,6 @@
 #include "rotavue_main.h"
 
 #include "rotavue_text.h"
-#include "tools/picture_mapping.h"
 #include "tools/tool_table.h"
 #include "workspace/edit_menu.h"
 #include "workspace/text_tool.h"
@@ -13,15 +12,15 @@ using namespace rv;
 void TForm1::startText(bool inSpinColor)
 {
     if (doc.TextPending) {
-        ShowImage->unsetCursor();
+        controls.ShowImage->unsetCursor();
         return;
     }
     rv::StartText(doc, inSpinColor);
-    ShowImage->setCursor(Qt::ArrowCursor);
+    controls.ShowImage->setCursor(Qt::ArrowCursor);
     setShowImageHint(kTextPlacementHint);
     RenderText(QString(), defaultTextFont());
-    textInputDialog().show();
-    form3->activateWindow();
+    ownDialogs.textInput().show();
+    ownDialogs.textInput().activateWindow();
 }
 
 void TForm1::RenderText(const QString& text, const QFont& font)
@@ -34,9 +33,7 @@ bool TForm1::ShowImageDragOver() const { return doc.TextPending; }
 
 void TForm1::ShowImageEndDrag(int x, int y)
 {
-    const QPoint p = mapToPicture(QPoint(x, y), ShowImage->width(), ShowImage->height());
-    doc.PointerX = doc.TextX = p.x();
-    doc.PointerY = doc.TextY = p.y();
+    rv::PlaceText(doc, pictureAt(x, y));
     RedrawWholeView();
 }
 
@@ -45,7 +42,7 @@ void TForm1::CommitText()
     // Only a pending text has glyphs that belong to the picture.
     if (!doc.TextPending) return;
     closeTextInput();
-    ShowImage->setCursor(Qt::CrossCursor);
+    controls.ShowImage->setCursor(Qt::CrossCursor);
     setShowImageHint(kTextToolHint);
     showSessionUpdate(session.edit(toolName(ToolCode::Text), rv::CommitText));
 }
@@ -54,7 +51,7 @@ void TForm1::CancelText()
 {
     closeTextInput();
     rv::CancelText(doc);
-    ShowImage->setCursor(Qt::CrossCursor);
+    controls.ShowImage->setCursor(Qt::CrossCursor);
     setShowImageHint(kTextToolHint);
     RedrawWholeView();
     UpdateToolState();
@@ -63,5 +60,11 @@ void TForm1::CancelText()
 void TForm1::closeTextInput()
 {
     // The window belongs to the pending text: whoever ends the text closes it.
-    if (form3) form3->hide();
+    if (TForm3* input = ownDialogs.textInputMade()) input->hide();
+}
+
+void TForm1::endPendingText()
+{
+    CancelText();
+    if (TForm3* input = ownDialogs.textInputMade()) input->close();
 }

@@ -11,28 +11,13 @@
 
 using namespace rv;
 
-void TForm1::buildEditMenu()
-{
-    EditMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
-    Undo1 = EditMenu->addAction(QStringLiteral("&Undo"));
-    Redo1 = EditMenu->addAction(QStringLiteral("&Redo"));
-    Undo1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
-    Redo1->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
-    Undo1->setData(undoHint());
-    Redo1->setData(redoHint());
-    Undo1->setEnabled(false);
-    Redo1->setEnabled(false);
-    connect(Undo1, &QAction::triggered, this, [this] { Undo1Click(); });
-    connect(Redo1, &QAction::triggered, this, [this] { Redo1Click(); });
-}
-
 void TForm1::updateEditMenu()
 {
     const History& history = session.history();
-    Undo1->setText(undoActionText(history));
-    Redo1->setText(redoActionText(history));
-    Undo1->setEnabled(!doc.Spinning && history.canUndo());
-    Redo1->setEnabled(!doc.Spinning && history.canRedo());
+    controls.Undo1->setText(undoActionText(history));
+    controls.Redo1->setText(redoActionText(history));
+    controls.Undo1->setEnabled(!doc.Spinning && history.canUndo());
+    controls.Redo1->setEnabled(!doc.Spinning && history.canRedo());
 }
 
 void TForm1::showSessionUpdate(const SessionUpdate& shown)

@@ -38,6 +38,12 @@ void StartText(Document& doc, bool inSpinColor)
     doc.TextInSpinColor = inSpinColor;
 }
 
+void PlaceText(Document& doc, QPoint at)
+{
+    doc.PointerX = doc.TextX = at.x();
+    doc.PointerY = doc.TextY = at.y();
+}
+
 void CommitText(Document& doc)
 {
     doc.TextPending = false;

@@ -6,6 +6,7 @@
 #include "document/document.h"
 
 #include <QFont>
+#include <QPoint>
 #include <QString>
 
 namespace rv {
@@ -27,6 +28,9 @@ void RenderText(TextRaster& raster, const QString& text, const QFont& font);
 // A text becomes pending at the picture's top-left corner; it joins the spin area when inSpinColor
 // (the left button started it), else it is cut out of it.
 void StartText(Document& doc, bool inSpinColor);
+
+// The pending text dropped at a pixel of the picture: its top-left corner, and the pointer, go there.
+void PlaceText(Document& doc, QPoint at);
 
 // Ends the pending text: its glyph pixels at (TextX, TextY) join the spin area, or leave it for a
 // text started with the right button; every other pixel keeps its state.

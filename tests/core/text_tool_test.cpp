@@ -93,8 +93,8 @@ TEST(TextTool, CommittedGlyphsJoinOrLeaveTheSpinAreaAndNothingElseChanges)
         EXPECT_EQ(doc.TextInSpinColor, c.left);
         EXPECT_EQ(QPoint(doc.TextX, doc.TextY), QPoint(0, 0));
         doc.TextImage = glyphs;
-        doc.TextX = c.at.x();
-        doc.TextY = c.at.y();
+        PlaceText(doc, c.at);
+        EXPECT_EQ(QPoint(doc.PointerX, doc.PointerY), c.at);
         CommitText(doc);
         EXPECT_FALSE(doc.TextPending);
         for (int y = 0; y < kPictureHeight; ++y)

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QTest>
+#include <optional>
 
 namespace rv::test {
 
@@ -22,32 +23,26 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
     }
 
-    QWidget* picture() const { return form1->ShowImage; }
+    QWidget* picture() const { return controls().ShowImage; }
 
     // A tool button of the page that shows, and a size list row.
     void useTool(int index, int sizeRow = 0)
     {
-        form1->SizeList->setCurrentRow(sizeRow);
-        QTest::mouseClick(form1->PageControl1->currentIndex() == 0 ? form1->SB[index] : form1->CB[index], Qt::LeftButton);
+        controls().SizeList->setCurrentRow(sizeRow);
+        QTest::mouseClick(controls().PageControl1->currentIndex() == 0 ? controls().SB[index] : controls().CB[index],
+                          Qt::LeftButton);
     }
 
     void press(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {})
     {
-        held_ |= button;
-        QTest::mousePress(picture(), button, keys, at);
+        pointer().press(at, button, keys);
     }
     void release(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {})
     {
-        held_ &= ~Qt::MouseButtons(button);
-        QTest::mouseRelease(picture(), button, keys, at);
+        pointer().release(at, button, keys);
     }
     // A move with the buttons held now (the picture keeps the pointer while one is).
-    void drag(QPoint to, Qt::KeyboardModifiers keys = {})
-    {
-        QMouseEvent e(QEvent::MouseMove, to, picture()->mapToGlobal(to), Qt::NoButton, held_, keys,
-                      QPointingDevice::primaryPointingDevice());
-        QApplication::sendEvent(picture(), &e);
-    }
+    void drag(QPoint to, Qt::KeyboardModifiers keys = {}) { pointer().move(to, keys); }
     void click(QPoint at, Qt::MouseButton button = Qt::LeftButton)
     {
         press(at, button);
@@ -58,7 +53,8 @@ protected:
     LayerBitmap composed()
     {
         LayerBitmap view;
-        rv::RedrawView(doc(), view, ViewOptions{true, true, form1->PageControl1->currentIndex() == 0}, 0, 0, 320, 200);
+        rv::RedrawView(doc(), view, ViewOptions{true, true, controls().PageControl1->currentIndex() == 0}, 0, 0, 320,
+                       200);
         return view;
     }
     void setSpinArea(bool white)
@@ -68,7 +64,17 @@ protected:
     }
 
 private:
-    Qt::MouseButtons held_;
+    // Real events on the picture, made for the window that shows now.
+    MainWindowDriver& pointer()
+    {
+        if (!driver_ || driverFor_ != form1.get()) {
+            driver_.emplace(*form1);
+            driverFor_ = form1.get();
+        }
+        return *driver_;
+    }
+    std::optional<MainWindowDriver> driver_;
+    const TForm1* driverFor_ = nullptr;
 };
 
 }  // namespace rv::test

@@ -4,6 +4,7 @@
 
 #include "recovery/recovery.h"
 #include "support/fixtures.h"
+#include "support/main_window_driver.h"
 #include "support/temp_files.h"
 #include "windows/rotavue_about.h"
 #include "windows/rotavue_main.h"
@@ -153,6 +154,8 @@ protected:
     }
 
     Document& doc() { return form1->document(); }
+    // The window's controls, as the driver hands them out.
+    const MainControls& controls() const { return MainWindowDriver::controls(*form1); }
 
     // An ordinary 320x200 picture with the test palette.
     QString plainPicture(const QString& name = QStringLiteral("plain.bmp"))

@@ -16,10 +16,10 @@ protected:
         setSpinArea(false);
         doc().SpinAreaLayer->fillRect(QRect(0, 0, 160, 200), true);
         doc().SpinColorLayers[3]->fillRect(QRect(0, 0, 160, 200), true);
-        form1->PageControl1->setCurrentIndex(1);
+        controls().PageControl1->setCurrentIndex(1);
         useTool(4);
-        QTest::mouseClick(form1->PaletteImage, Qt::LeftButton, {}, QPoint(2 * 16 + 8, 10));
-        QTest::mouseClick(form1->PaletteImage, Qt::RightButton, {}, QPoint(5 * 16 + 8, 10));
+        QTest::mouseClick(controls().PaletteImage, Qt::LeftButton, {}, QPoint(2 * 16 + 8, 10));
+        QTest::mouseClick(controls().PaletteImage, Qt::RightButton, {}, QPoint(5 * 16 + 8, 10));
         ASSERT_EQ(std::uint32_t(doc().ToolCode), 14u);
         ASSERT_EQ(doc().BeginIndex, 2);
         ASSERT_EQ(doc().EndIndex, 5);
@@ -52,16 +52,16 @@ TEST_F(BrushStrokes, EveryColourItPaintedIsSettledWhenItEnds)
     };
     const Case cases[] = {
         {"a left press joins", [this] { press(QPoint(40, 40), Qt::LeftButton); }},
-        {"the page changes under it", [this] { form1->PageControl1->setCurrentIndex(0); }},
+        {"the page changes under it", [this] { controls().PageControl1->setCurrentIndex(0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        form1->PageControl1->setCurrentIndex(1);
+        controls().PageControl1->setCurrentIndex(1);
         press(QPoint(160, 100), Qt::RightButton);
         c.meanwhile();
         release(QPoint(160, 100), Qt::RightButton);
         release(QPoint(40, 40), Qt::LeftButton);  // finds the stroke ended
-        form1->PageControl1->setCurrentIndex(1);
+        controls().PageControl1->setCurrentIndex(1);
         EXPECT_EQ(unsettled(), std::make_pair(0, 0));
         EXPECT_TRUE(doc().SpinColorLayers[5]->isWhite(158, 100));
         EXPECT_FALSE(doc().SpinColorLayers[3]->isWhite(158, 100));

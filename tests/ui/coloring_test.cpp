@@ -43,9 +43,9 @@ protected:
         form1->LoadPicture(path);
         ASSERT_EQ(doc().FileName, path);
     }
-    void showColoringPage() { form1->PageControl1->setCurrentIndex(1); }
+    void showColoringPage() { controls().PageControl1->setCurrentIndex(1); }
 
-    QRgb stripOnScreen(int x) { return form1->PaletteImage->grab().toImage().pixel(x, 12); }
+    QRgb stripOnScreen(int x) { return controls().PaletteImage->grab().toImage().pixel(x, 12); }
     static QRgb rgb(ColorValue c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
     QColor labelColor(QLabel* label) { return label->palette().color(QPalette::WindowText); }
 };
@@ -56,12 +56,12 @@ TEST_F(ColoringWindow, StripAndGridShowTheDocumentsColours)
 {
     openSpin(20);
     // Setup page: the strip 240 wide, no frames; the grid shows the picture's palette.
-    EXPECT_EQ(form1->PaletteImage->size(), QSize(240, 25));
+    EXPECT_EQ(controls().PaletteImage->size(), QSize(240, 25));
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(stripOnScreen(12 * i), rgb(doc().spinColor(i))) << i;
         EXPECT_EQ(stripOnScreen(12 * i + 11), rgb(doc().spinColor(i))) << i;
     }
-    const QImage grid = form1->BMPPalette->grab().toImage();
+    const QImage grid = controls().BMPPalette->grab().toImage();
     EXPECT_EQ(grid.pixel(5, 5), rgb(testPalette()[33]));
     EXPECT_EQ(grid.pixel(159, 39), rgb(testPalette()[255]));
 
@@ -71,16 +71,16 @@ TEST_F(ColoringWindow, StripAndGridShowTheDocumentsColours)
     EXPECT_EQ(stripOnScreen(1), rgb(doc().spinColor(0)));
     EXPECT_EQ(stripOnScreen(12 * 19 + 11), qRgb(255, 255, 255));
     EXPECT_EQ(stripOnScreen(12 * 5), rgb(doc().spinColor(5)));
-    EXPECT_EQ(form1->FGPanel->color(), doc().spinColor(0));
-    EXPECT_EQ(form1->BGPanel->color(), doc().spinColor(19));
-    EXPECT_EQ(form1->BIdxLabel->text(), QStringLiteral("0"));
-    EXPECT_EQ(form1->EIdxLabel->text(), QStringLiteral("19"));
-    EXPECT_EQ(form1->BLabel->pos(), QPoint(57, 40));
-    EXPECT_EQ(form1->ELabel->pos(), QPoint(12 * 19 + 57, 40));
-    EXPECT_EQ(form1->ELabel->text(), QStringLiteral("E"));
+    EXPECT_EQ(controls().FGPanel->color(), doc().spinColor(0));
+    EXPECT_EQ(controls().BGPanel->color(), doc().spinColor(19));
+    EXPECT_EQ(controls().BIdxLabel->text(), QStringLiteral("0"));
+    EXPECT_EQ(controls().EIdxLabel->text(), QStringLiteral("19"));
+    EXPECT_EQ(controls().BLabel->pos(), QPoint(57, 40));
+    EXPECT_EQ(controls().ELabel->pos(), QPoint(12 * 19 + 57, 40));
+    EXPECT_EQ(controls().ELabel->text(), QStringLiteral("E"));
 
     // Back on the setup page the frames go.
-    form1->PageControl1->setCurrentIndex(0);
+    controls().PageControl1->setCurrentIndex(0);
     EXPECT_EQ(stripOnScreen(0), rgb(doc().spinColor(0)));
 }
 
@@ -95,8 +95,8 @@ TEST_F(ColoringWindow, SwatchLabelsTurnBlackFromBrightness128)
     for (const Case c : {Case{0x808080, Qt::black}, {0x80807F, Qt::white}, {0xFFFFFF, Qt::black}, {0x000000, Qt::white}}) {
         doc().PaletteTable[0] = doc().PaletteTable[15] = c.color;
         form1->DrawPalettes();
-        EXPECT_EQ(labelColor(form1->BIdxLabel), c.label) << std::hex << c.color;
-        EXPECT_EQ(labelColor(form1->EIdxLabel), c.label) << std::hex << c.color;
+        EXPECT_EQ(labelColor(controls().BIdxLabel), c.label) << std::hex << c.color;
+        EXPECT_EQ(labelColor(controls().EIdxLabel), c.label) << std::hex << c.color;
     }
 }
 
@@ -104,15 +104,15 @@ TEST_F(ColoringWindow, ReleasesOnTheStripPickBeginAndEnd)
 {
     openSpin(16);
     showColoringPage();
-    QWidget* strip = form1->PaletteImage;
+    QWidget* strip = controls().PaletteImage;
     QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(37, 12));
     EXPECT_EQ(doc().BeginIndex, 2);
-    EXPECT_EQ(form1->BLabel->x(), 89);
-    EXPECT_EQ(form1->FGPanel->color(), doc().spinColor(2));
+    EXPECT_EQ(controls().BLabel->x(), 89);
+    EXPECT_EQ(controls().FGPanel->color(), doc().spinColor(2));
     QTest::mouseClick(strip, Qt::RightButton, {}, QPoint(200, 3));
     EXPECT_EQ(doc().EndIndex, 12);
-    EXPECT_EQ(form1->ELabel->x(), 16 * 12 + 57);
-    EXPECT_EQ(form1->EIdxLabel->text(), QStringLiteral("12"));
+    EXPECT_EQ(controls().ELabel->x(), 16 * 12 + 57);
+    EXPECT_EQ(controls().EIdxLabel->text(), QStringLiteral("12"));
     // The middle button picks nothing.
     QTest::mouseClick(strip, Qt::MiddleButton, {}, QPoint(100, 20));
     EXPECT_EQ(doc().BeginIndex, 2);
@@ -121,9 +121,9 @@ TEST_F(ColoringWindow, ReleasesOnTheStripPickBeginAndEnd)
     QTest::mousePress(strip, Qt::RightButton, {}, QPoint(130, 10));
     QTest::mouseRelease(strip, Qt::RightButton, {}, QPoint(40, 60));
     EXPECT_EQ(doc().EndIndex, 2);
-    EXPECT_EQ(form1->ELabel->text(), QStringLiteral("X"));
-    EXPECT_EQ(form1->ELabel->x(), form1->BLabel->x());
-    EXPECT_EQ(form1->BGPanel->color(), form1->FGPanel->color());
+    EXPECT_EQ(controls().ELabel->text(), QStringLiteral("X"));
+    EXPECT_EQ(controls().ELabel->x(), controls().BLabel->x());
+    EXPECT_EQ(controls().BGPanel->color(), controls().FGPanel->color());
     EXPECT_EQ(stripOnScreen(32), qRgb(255, 255, 255));
     EXPECT_EQ(stripOnScreen(33), rgb(doc().spinColor(2)));
 }
@@ -151,10 +151,10 @@ TEST_F(ColoringWindow, OnlyTheLeftButtonsDoubleClickOpensPaletteEdit)
             if (opened) form2->reject();
         });
         const QPoint colour9(16 * 9 + 8, 12);
-        QTest::mousePress(form1->PaletteImage, c.button, {}, colour9);
-        QTest::mouseRelease(form1->PaletteImage, c.button, {}, colour9);
-        QTest::mouseDClick(form1->PaletteImage, c.button, {}, colour9);
-        QTest::mouseRelease(form1->PaletteImage, c.button, {}, colour9);
+        QTest::mousePress(controls().PaletteImage, c.button, {}, colour9);
+        QTest::mouseRelease(controls().PaletteImage, c.button, {}, colour9);
+        QTest::mouseDClick(controls().PaletteImage, c.button, {}, colour9);
+        QTest::mouseRelease(controls().PaletteImage, c.button, {}, colour9);
         QCoreApplication::processEvents(); // the timer runs here when no dialog ran it
         EXPECT_EQ(opened, c.opens);
         EXPECT_EQ(doc().BeginIndex, c.begin);
@@ -166,21 +166,21 @@ TEST_F(ColoringWindow, ReleasesBesideTheStripAreIgnored)
 {
     openSpin(20);
     showColoringPage();
-    QWidget* strip = form1->PaletteImage;
+    QWidget* strip = controls().PaletteImage;
     for (int x : {245, 240, -1, -30}) {
         QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(100, 12));
         QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(x, 12));
         EXPECT_EQ(doc().BeginIndex, 0) << x;
-        EXPECT_EQ(form1->BLabel->x(), 57) << x;
+        EXPECT_EQ(controls().BLabel->x(), 57) << x;
     }
 }
 
 TEST_F(ColoringWindow, WithoutADocumentTheStripDoesNothing)
 {
     form1->DrawPalettes();
-    EXPECT_EQ(form1->PaletteImage->image(), nullptr);
-    EXPECT_EQ(form1->PaletteImage->width(), 256);
-    QTest::mouseClick(form1->PaletteImage, Qt::RightButton, {}, QPoint(10, 12));
+    EXPECT_EQ(controls().PaletteImage->image(), nullptr);
+    EXPECT_EQ(controls().PaletteImage->width(), 256);
+    QTest::mouseClick(controls().PaletteImage, Qt::RightButton, {}, QPoint(10, 12));
     EXPECT_EQ(doc().EndIndex, 15);
 }
 
@@ -197,13 +197,13 @@ protected:
         PictureTest::SetUp();
         form1->LoadPicture(put(QStringLiteral("spin16.bmp"), stripedSpinBmp(16)));
         ASSERT_TRUE(doc().loaded());
-        form1->PageControl1->setCurrentIndex(1);
+        controls().PageControl1->setCurrentIndex(1);
     }
     // Begin and End clicked on the palette strip, 16 pixels a colour.
     void chooseColors(int begin, int end)
     {
-        QTest::mouseClick(form1->PaletteImage, Qt::LeftButton, {}, QPoint(16 * begin + 8, 12));
-        QTest::mouseClick(form1->PaletteImage, Qt::RightButton, {}, QPoint(16 * end + 8, 12));
+        QTest::mouseClick(controls().PaletteImage, Qt::LeftButton, {}, QPoint(16 * begin + 8, 12));
+        QTest::mouseClick(controls().PaletteImage, Qt::RightButton, {}, QPoint(16 * end + 8, 12));
         ASSERT_EQ(doc().BeginIndex, begin);
         ASSERT_EQ(doc().EndIndex, end);
     }
@@ -253,13 +253,13 @@ TEST_F(ColoringTools, ALineGradateDragLaysItsBandsPixelExactWithProgress)
     ASSERT_EQ(std::uint32_t(doc().ToolCode), 10u);
     ASSERT_EQ(doc().ToolSize, 6);
     ShowCounter counter;
-    form1->ProgressBar1->installEventFilter(&counter);
+    controls().ProgressBar1->installEventFilter(&counter);
     press(QPoint(10, 50));
     drag(QPoint(60, 57));
     drag(QPoint(110, 50));
     release(QPoint(110, 50));
     EXPECT_EQ(counter.shown, 1);
-    EXPECT_FALSE(form1->ProgressBar1->isVisible());
+    EXPECT_FALSE(controls().ProgressBar1->isVisible());
 
     // Colour k over columns 10 + 25k to 35 + 25k, rows 47 to 53; a shared column takes the higher.
     std::vector<int> expected = stripes();
@@ -328,9 +328,9 @@ TEST_F(ColoringTools, APickTakesTheColourUnderThePointerAndSaysSo)
     click(QPoint(55, 30), Qt::RightButton);
     EXPECT_EQ(doc().EndIndex, 5);
     EXPECT_EQ(form1->showImageHint(), QStringLiteral("|Color index 5 has been picked."));
-    EXPECT_EQ(form1->StatusPanel2->text(), QStringLiteral("Color index 5 has been picked."));
-    EXPECT_EQ(form1->ELabel->x(), 16 * 5 + 57);
-    EXPECT_EQ(form1->BGPanel->color(), doc().spinColor(5));
+    EXPECT_EQ(controls().StatusPanel2->text(), QStringLiteral("Color index 5 has been picked."));
+    EXPECT_EQ(controls().ELabel->x(), 16 * 5 + 57);
+    EXPECT_EQ(controls().BGPanel->color(), doc().spinColor(5));
 
     // A pixel of two colours, or of none, picks nothing and says nothing of a pick.
     doc().SpinColorLayers[7]->setPixel(55, 30, true);

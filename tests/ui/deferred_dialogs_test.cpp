@@ -19,6 +19,7 @@ TEST_F(DeferredDialogs, AreMadeOnFirstUseAndThenKept)
     window.setDialogProvider(std::make_unique<ScriptedDialogs>());
     window.FormCreate(plainPicture());
     window.show();
+    const MainControls& c = MainWindowDriver::controls(window);
     EXPECT_TRUE(window.findChildren<QDialog*>().isEmpty());
 
     // Each modal dialog is closed from inside its own loop; the one that ran is recorded.
@@ -43,8 +44,8 @@ TEST_F(DeferredDialogs, AreMadeOnFirstUseAndThenKept)
 
     // Text input, by a click of the Text tool on the picture.
     EXPECT_TRUE(window.findChildren<TForm3*>().isEmpty());
-    window.SB[0]->click();
-    QTest::mouseClick(window.ShowImage, Qt::LeftButton, {}, QPoint(30, 30));
+    c.SB[0]->click();
+    QTest::mouseClick(c.ShowImage, Qt::LeftButton, {}, QPoint(30, 30));
     ASSERT_EQ(window.findChildren<TForm3*>().size(), 1);
     EXPECT_TRUE(window.findChild<TForm3*>()->isVisible());
     EXPECT_TRUE(window.document().TextPending);

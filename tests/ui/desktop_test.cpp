@@ -42,14 +42,14 @@ protected:
     QStringList recentMenu() const
     {
         QStringList texts;
-        for (const QAction* a : form1->OpenRecent1->actions())
+        for (const QAction* a : controls().OpenRecent1->actions())
             texts << a->text();
         return texts;
     }
-    void chooseRecent(int index) { form1->OpenRecent1->actions().at(index)->trigger(); }
+    void chooseRecent(int index) { controls().OpenRecent1->actions().at(index)->trigger(); }
     bool saveRan()
     {
-        return QTest::qWaitFor([this] { return !form1->Timer2->isActive(); }, 5000);
+        return QTest::qWaitFor([this] { return !controls().Timer2->isActive(); }, 5000);
     }
 };
 
@@ -133,22 +133,22 @@ TEST_F(Desktop, NothingIsDroppedWhileThePaletteSpins)
     const QString spin =
         put(QStringLiteral("spin.bmp"), makeSpinBmp(8, 200, [](int, int y) { return y < 100 ? 250 : 1; }));
     form1->LoadPicture(spin);
-    form1->PageControl1->setCurrentIndex(1);
-    QTest::mouseClick(form1->PlayB, Qt::LeftButton);
+    controls().PageControl1->setCurrentIndex(1);
+    QTest::mouseClick(controls().PlayB, Qt::LeftButton);
     ASSERT_TRUE(doc().Spinning);
     const QString other = plainPicture(QStringLiteral("other.bmp"));
     EXPECT_FALSE(drop(other));
-    EXPECT_FALSE(form1->OpenRecent1->menuAction()->isEnabled());
+    EXPECT_FALSE(controls().OpenRecent1->menuAction()->isEnabled());
     EXPECT_EQ(doc().FileName, spin);
     EXPECT_TRUE(dialogs->shown.empty());
     form1->StopSpinning();
     EXPECT_TRUE(drop(other));
-    EXPECT_TRUE(form1->OpenRecent1->menuAction()->isEnabled());
+    EXPECT_TRUE(controls().OpenRecent1->menuAction()->isEnabled());
 }
 
 TEST_F(Desktop, OpenRecentListsTheLastEightFilesOpenedOrSaved)
 {
-    EXPECT_FALSE(form1->OpenRecent1->menuAction()->isEnabled());
+    EXPECT_FALSE(controls().OpenRecent1->menuAction()->isEnabled());
     QStringList opened;
     for (int i = 1; i <= 9; ++i) {
         opened.prepend(plainPicture(QStringLiteral("p%1.bmp").arg(i)));

@@ -30,15 +30,15 @@ protected:
 
 TEST_F(ExportAnimation, IsOfferedForALoadedPictureThatIsNotSpinning)
 {
-    QAction* action = form1->ExportAnimation1;
+    QAction* action = controls().ExportAnimation1;
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text(), QStringLiteral("&Export animation..."));
     EXPECT_EQ(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
-    EXPECT_TRUE(form1->FileMenu->actions().contains(action));
+    EXPECT_TRUE(controls().FileMenu->actions().contains(action));
     EXPECT_FALSE(action->isEnabled());
     openSpinPicture();
     EXPECT_TRUE(action->isEnabled());
-    form1->PageControl1->setCurrentIndex(1);
+    controls().PageControl1->setCurrentIndex(1);
     form1->StartSpinning();
     EXPECT_FALSE(action->isEnabled());
     form1->StopSpinning();
@@ -140,7 +140,7 @@ TEST_F(ExportAnimation, WritesTheFormatOfTheChosenFileType)
         dialogs->exportAnswers = {dir.filePath(QString::fromLatin1(c.name))};
         form1->ExportAnimation1Click();
         EXPECT_EQ(readFile(dir.filePath(QString::fromLatin1(c.name))), c.expected) << c.name;
-        EXPECT_EQ(form1->StatusPanel2->text(), c.status);
+        EXPECT_EQ(controls().StatusPanel2->text(), c.status);
     }
     // A type the program does not write: said, and nothing written.
     dialogs->exportScaleAnswers = {1};
@@ -217,8 +217,8 @@ TEST_F(ExportAnimation, TheStatusBarSaysWhenNothingMoves)
         c.open();
         dialogs->exportScaleAnswers = {1};
         dialogs->exportAnswers = {dir.filePath(QStringLiteral("out.gif"))};
-        form1->ExportAnimation1->trigger();
-        const QString status = form1->StatusPanel2->text();
+        controls().ExportAnimation1->trigger();
+        const QString status = controls().StatusPanel2->text();
         EXPECT_TRUE(status.startsWith(QStringLiteral("Exported "))) << status.toStdString();
         EXPECT_EQ(status.endsWith(QStringLiteral("; nothing moves: the picture has no spin area")), c.still)
             << status.toStdString();

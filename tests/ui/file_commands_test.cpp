@@ -26,8 +26,11 @@ protected:
     }
 
     // The deferred save has run (Timer2 has ticked).
-    bool saveRan() { return QTest::qWaitFor([this] { return !form1->Timer2->isActive(); }, 5000); }
-    Qt::CursorShape cursor() const { return form1->ShowImage->cursor().shape(); }
+    bool saveRan()
+    {
+        return QTest::qWaitFor([this] { return !controls().Timer2->isActive(); }, 5000);
+    }
+    Qt::CursorShape cursor() const { return controls().ShowImage->cursor().shape(); }
     static qint64 sizeOf(const QString& path) { return QFileInfo(path).size(); }
 };
 
@@ -38,8 +41,8 @@ TEST_F(FileCommands, SaveWritesOverTheDocumentsFileInTheTimersTick)
     form1->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
     const std::function<void()> commands[] = {
-        [this] { form1->Save1->trigger(); },
-        [this] { QTest::mouseClick(form1->SaveB, Qt::LeftButton); },
+        [this] { controls().Save1->trigger(); },
+        [this] { QTest::mouseClick(controls().SaveB, Qt::LeftButton); },
         [this] { QTest::keyClick(form1.get(), Qt::Key_S, Qt::ControlModifier); },
     };
     for (const auto& command : commands) {
@@ -47,7 +50,7 @@ TEST_F(FileCommands, SaveWritesOverTheDocumentsFileInTheTimersTick)
         doc().PictureChanged = true;
         command();
         // Nothing is written inside the command: the hourglass shows until the tick.
-        EXPECT_TRUE(form1->Timer2->isActive());
+        EXPECT_TRUE(controls().Timer2->isActive());
         EXPECT_EQ(cursor(), Qt::WaitCursor);
         EXPECT_EQ(sizeOf(picture), 65078);
         ASSERT_TRUE(saveRan());
@@ -56,7 +59,7 @@ TEST_F(FileCommands, SaveWritesOverTheDocumentsFileInTheTimersTick)
         EXPECT_FALSE(doc().PictureChanged);
         EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue (Picture.bmp)"));
         EXPECT_EQ(cursor(), Qt::CrossCursor);
-        EXPECT_FALSE(form1->ProgressBar1->isVisible());
+        EXPECT_FALSE(controls().ProgressBar1->isVisible());
     }
     EXPECT_TRUE(dialogs->shown.empty());
 }
@@ -67,11 +70,12 @@ TEST_F(FileCommands, ASaveThatRecolouredPixelsSaysSo)
     // colours take.
     form1->Save1Click();
     ASSERT_TRUE(saveRan());
-    EXPECT_EQ(form1->StatusPanel2->text(),
+    EXPECT_EQ(controls().StatusPanel2->text(),
               QStringLiteral("Saved. 3,448 pixels in 16 colours moved to their nearest colours."));
     form1->Save1Click();
     ASSERT_TRUE(saveRan());
-    EXPECT_FALSE(form1->StatusPanel2->text().startsWith(QStringLiteral("Saved."))) << "nothing moved the second time";
+    EXPECT_FALSE(controls().StatusPanel2->text().startsWith(QStringLiteral("Saved.")))
+        << "nothing moved the second time";
 }
 
 TEST_F(FileCommands, SaveAsWritesUnderExactlyTheTypedName)
@@ -97,7 +101,7 @@ TEST_F(FileCommands, SaveAsWritesUnderExactlyTheTypedName)
 
     // Cancelled: nothing is armed.
     form1->SaveAs1Click();
-    EXPECT_FALSE(form1->Timer2->isActive());
+    EXPECT_FALSE(controls().Timer2->isActive());
     EXPECT_EQ(cursor(), Qt::CrossCursor);
 }
 
@@ -149,7 +153,7 @@ TEST_F(FileCommands, OpenAsksFirstWhenThePictureHasChanged)
         EXPECT_EQ(doc().PictureChanged, !c.opened);
         EXPECT_EQ(sizeOf(picture), c.saved ? 129078 : 65078);
         EXPECT_NE(form1->pendingAfterSave(), TForm1::AfterSave::Open);
-        EXPECT_FALSE(form1->Timer2->isActive());
+        EXPECT_FALSE(controls().Timer2->isActive());
     }
     // Cancelling the file dialog does nothing at all.
     dialogs->shown.clear();
@@ -197,7 +201,7 @@ TEST_F(FileCommands, FailedSaveIsReportedAndChangesNothing)
         EXPECT_NE(form1->pendingAfterSave(), TForm1::AfterSave::Open);
         EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue (Picture.bmp)"));
         EXPECT_EQ(cursor(), Qt::CrossCursor);
-        EXPECT_FALSE(form1->ProgressBar1->isVisible());
+        EXPECT_FALSE(controls().ProgressBar1->isVisible());
         EXPECT_TRUE(readFile(picture) == before);
         EXPECT_TRUE(QFileInfo(folder).isDir());
     }
@@ -221,7 +225,7 @@ TEST_F(FileCommands, ClosingAsksFirstWhenThePictureHasChanged)
         std::function<void()> close;
     };
     const Way ways[] = {
-        {"Exit", [this] { form1->Exit1->trigger(); }},
+        {"Exit", [this] { controls().Exit1->trigger(); }},
         {"Ctrl+Q", [this] { QTest::keyClick(form1.get(), Qt::Key_Q, Qt::ControlModifier); }},
         {"the close box", [this] { form1->close(); }},
         {"the desktop", [this] { form1->windowHandle()->close(); }},

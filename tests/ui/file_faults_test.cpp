@@ -48,18 +48,18 @@ protected:
     std::vector<SaveCommand> saveCommands(const QString& chosen, const QString& renamed)
     {
         return {
-            {"Save", [this] { form1->Save1->trigger(); }, 0, false},
+            {"Save", [this] { controls().Save1->trigger(); }, 0, false},
             {"Save As",
              [this, renamed] {
                  dialogs->saveAnswers = {renamed};
-                 form1->SaveAs1->trigger();
+                 controls().SaveAs1->trigger();
              },
              0, true},
             {"Open, Yes",
              [this, chosen] {
                  dialogs->openAnswers = {chosen};
                  dialogs->confirmAnswers = {QMessageBox::Yes};
-                 form1->Open1->trigger();
+                 controls().Open1->trigger();
              },
              1, false},
         };
@@ -67,7 +67,7 @@ protected:
     QStringList listing() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
     void runTick()
     {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !form1->Timer2->isActive(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !controls().Timer2->isActive(); }, 5000));
     }
     // The single box shown since `from`, the window as it was, nothing of the document lost.
     void expectReported(std::size_t from, const QString& text, const QString& caption)
@@ -76,8 +76,8 @@ protected:
         EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Rotavue"));
         EXPECT_EQ(dialogs->shown.back().text, text);
         EXPECT_EQ(form1->windowTitle(), caption);
-        EXPECT_EQ(form1->ShowImage->cursor().shape(), Qt::CrossCursor);
-        EXPECT_FALSE(form1->ProgressBar1->isVisible());
+        EXPECT_EQ(controls().ShowImage->cursor().shape(), Qt::CrossCursor);
+        EXPECT_FALSE(controls().ProgressBar1->isVisible());
         EXPECT_NE(form1->pendingAfterSave(), TForm1::AfterSave::Open);
     }
 };
@@ -167,7 +167,7 @@ TEST_F(FileFaults, SaveThatRunsOutOfDiskLosesNothing)
     }
 
     // With room again, the same document saves.
-    form1->Save1->trigger();
+    controls().Save1->trigger();
     runTick();
     EXPECT_EQ(QFileInfo(picture).size(), 129078);
     EXPECT_FALSE(doc().PictureChanged);

@@ -73,20 +73,20 @@ TEST_F(HighDpiWindow, PictureAndPaletteStripShowEveryPixelAsASharpBlock)
 {
     if (qApp->devicePixelRatio() != 2) GTEST_SKIP() << "runs under QT_SCALE_FACTOR=2";
     form1->LoadPicture(plainPicture());
-    form1->PageControl1->setCurrentIndex(1);
-    expectSharpBlocks(form1->ShowImage);
-    expectSharpBlocks(form1->PaletteImage);
+    controls().PageControl1->setCurrentIndex(1);
+    expectSharpBlocks(controls().ShowImage);
+    expectSharpBlocks(controls().PaletteImage);
     form1->ZinBClick();
-    expectSharpBlocks(form1->ShowImage);
+    expectSharpBlocks(controls().ShowImage);
 }
 
 TEST_F(HighDpiWindow, GlyphsAreDrawnAfreshForTwoDevicePixelsToAUnit)
 {
-    std::vector<const rv::ui::SpeedButton*> buttons = {form1->OpenB,     form1->SaveB,   form1->ZinB,
-                                                       form1->ZoutB,     form1->PlayB,   form1->RefreshB,
-                                                       form1->ViewSpinB, form1->ViewBMPB};
-    buttons.insert(buttons.end(), form1->SB.begin(), form1->SB.end());
-    buttons.insert(buttons.end(), form1->CB.begin(), form1->CB.end());
+    std::vector<const rv::ui::SpeedButton*> buttons = {controls().OpenB,     controls().SaveB,   controls().ZinB,
+                                                       controls().ZoutB,     controls().PlayB,   controls().RefreshB,
+                                                       controls().ViewSpinB, controls().ViewBMPB};
+    buttons.insert(buttons.end(), controls().SB.begin(), controls().SB.end());
+    buttons.insert(buttons.end(), controls().CB.begin(), controls().CB.end());
     for (const rv::ui::SpeedButton* button : buttons) {
         const QImage single = button->icon().pixmap(QSize(18, 18), 1.0).toImage();
         const QImage twice = button->icon().pixmap(QSize(18, 18), 2.0).toImage();
@@ -112,10 +112,11 @@ TEST_F(HighDpiWindow, ThePositionPanelShowsTheLastPixelWholeInAnyFont)
             larger.setPixelSize(pixelSize);
             form1->setFont(larger);
         }
-        QTest::mouseMove(form1->ShowImage, QPoint(form1->ShowImage->width() - 1, form1->ShowImage->height() - 1));
-        ASSERT_EQ(form1->StatusPanel1->text(), QStringLiteral("X=319 Y=199"));
-        EXPECT_GE(form1->StatusPanel1->width(), form1->StatusPanel1->sizeHint().width());
-        EXPECT_GE(form1->StatusPanel1->width(), 80);
+        QTest::mouseMove(controls().ShowImage,
+                         QPoint(controls().ShowImage->width() - 1, controls().ShowImage->height() - 1));
+        ASSERT_EQ(controls().StatusPanel1->text(), QStringLiteral("X=319 Y=199"));
+        EXPECT_GE(controls().StatusPanel1->width(), controls().StatusPanel1->sizeHint().width());
+        EXPECT_GE(controls().StatusPanel1->width(), 80);
     }
 }
 

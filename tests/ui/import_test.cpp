@@ -53,7 +53,7 @@ protected:
 
     bool saveRan()
     {
-        return QTest::qWaitFor([this] { return !form1->Timer2->isActive(); }, 5000);
+        return QTest::qWaitFor([this] { return !controls().Timer2->isActive(); }, 5000);
     }
 
     // Chooses source in the import dialogs and accepts options.
@@ -83,8 +83,8 @@ TEST_F(Import, CtrlIMakesThePictureADocumentWithoutAFile)
     EXPECT_TRUE(doc().PictureChanged);
     EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue (sunset.png, not saved)"));
     EXPECT_EQ(dialogs->importSpinCount, 16);
-    EXPECT_TRUE(form1->Save1->isEnabled());
-    EXPECT_TRUE(form1->ShowImage->isVisible());
+    EXPECT_TRUE(controls().Save1->isEnabled());
+    EXPECT_TRUE(controls().ShowImage->isVisible());
     // What the window shows is the imported picture.
     const QuantizedPicture expected = ImportResult(ReadImportSource(source), options);
     EXPECT_EQ(form1->viewRaster().pixel(100, 50), expected.palette[expected.indexes[50 * kPictureWidth + 100]]);
@@ -100,7 +100,7 @@ TEST_F(Import, SaveAsksForANameAndNeverWritesBesideTheSource)
 
     // Cancelled: nothing is written and the picture stays unsaved.
     form1->Save1Click();
-    EXPECT_FALSE(form1->Timer2->isActive());
+    EXPECT_FALSE(controls().Timer2->isActive());
     EXPECT_TRUE(doc().PictureChanged);
 
     const QString target = dir.filePath(QStringLiteral("spin.bmp"));
@@ -211,7 +211,7 @@ TEST_F(Import, OpenOverAnUnsavedImportAsksWhereToSaveIt)
     dialogs->openAnswers = {other};
     dialogs->confirmAnswers = {QMessageBox::Yes};
     form1->Open1Click();
-    EXPECT_FALSE(form1->Timer2->isActive());
+    EXPECT_FALSE(controls().Timer2->isActive());
     EXPECT_EQ(doc().ImportedFrom, source);
 
     const QString target = dir.filePath(QStringLiteral("kept.bmp"));
@@ -360,7 +360,7 @@ TEST_F(Import, CyclingPictureBecomesASpinPictureAndSaysWhatWasDropped)
     EXPECT_EQ(doc().ImportedFrom, source);
     EXPECT_EQ(doc().spinCount(), 4);
     EXPECT_TRUE(doc().HasSpinInfo);
-    EXPECT_EQ(form1->StatusPanel2->text(), QStringLiteral("2 other cycle ranges dropped."));
+    EXPECT_EQ(controls().StatusPanel2->text(), QStringLiteral("2 other cycle ranges dropped."));
 
     // A damaged one is refused and changes nothing (the unsaved import given up first).
     const std::vector<std::uint8_t> pixels = *doc().PixelBuffer;

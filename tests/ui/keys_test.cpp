@@ -55,9 +55,9 @@ protected:
     // come from the window system, which a test cannot send.
     void wheel(int delta, Qt::KeyboardModifiers modifiers)
     {
-        QWidget* box = form1->ScrollBox1->viewport();
-        const QPointF at =
-            form1->ShowImage->mapTo(box, QPointF(form1->ShowImage->width() / 2.0, form1->ShowImage->height() / 2.0));
+        QWidget* box = controls().ScrollBox1->viewport();
+        const QPointF at = controls().ShowImage->mapTo(
+            box, QPointF(controls().ShowImage->width() / 2.0, controls().ShowImage->height() / 2.0));
         ASSERT_TRUE(box->rect().contains(at.toPoint()));
         QWheelEvent event(at, box->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                           Qt::NoScrollPhase, false);
@@ -69,8 +69,8 @@ protected:
         const auto step =
             std::find_if(kZoomSteps.begin(), kZoomSteps.end(), [&](const ZoomStep& s) { return s.percent == percent; });
         ASSERT_NE(step, kZoomSteps.end());
-        EXPECT_EQ(form1->ShowImage->size(), step->size);
-        EXPECT_EQ(form1->StatusPanel0->text(), zoomText(percent));
+        EXPECT_EQ(controls().ShowImage->size(), step->size);
+        EXPECT_EQ(controls().StatusPanel0->text(), zoomText(percent));
     }
 };
 
@@ -81,28 +81,28 @@ TEST_F(Keys, SpacePlaysAndStopsThePaletteWhereverTheFocusIs)
     open();
     press(Qt::Key_Space);
     EXPECT_FALSE(doc().Spinning) << "Play is disabled on the setup page, and so is Space";
-    form1->PageControl1->setCurrentIndex(1);
-    form1->SizeList->setFocus();
+    controls().PageControl1->setCurrentIndex(1);
+    controls().SizeList->setFocus();
     press(Qt::Key_Space);
     ASSERT_TRUE(doc().Spinning);
-    EXPECT_TRUE(form1->PlayB->isChecked());
+    EXPECT_TRUE(controls().PlayB->isChecked());
     // While the first cycle builds its frames Play is disabled: Space does not stop it either.
     press(Qt::Key_Space);
     EXPECT_TRUE(doc().Spinning);
     for (int tick = 0; tick < 16; ++tick)
         form1->Timer1Timer();
-    ASSERT_TRUE(form1->PlayB->isEnabled());
-    form1->PageControl1->setFocus();
+    ASSERT_TRUE(controls().PlayB->isEnabled());
+    controls().PageControl1->setFocus();
     press(Qt::Key_Space);
     EXPECT_FALSE(doc().Spinning);
-    EXPECT_FALSE(form1->PlayB->isChecked());
+    EXPECT_FALSE(controls().PlayB->isChecked());
 }
 
 TEST_F(Keys, SpaceStillTypesASpaceInTheTextInputWindow)
 {
     open();
-    form1->SB[0]->click(); // the Text tool
-    QTest::mouseClick(form1->ShowImage, Qt::LeftButton, {}, QPoint(30, 30));
+    controls().SB[0]->click(); // the Text tool
+    QTest::mouseClick(controls().ShowImage, Qt::LeftButton, {}, QPoint(30, 30));
     ASSERT_TRUE(doc().TextPending);
     form3->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form3.get()));
@@ -115,7 +115,7 @@ TEST_F(Keys, ZoomKeysStepThroughTheZoomTableAsTheButtonsDo)
     // Before a picture the zoom buttons are disabled, and so are their keys.
     press(Qt::CTRL | Qt::Key_Equal);
     EXPECT_EQ(form1->zoomPercent(), 0);
-    EXPECT_TRUE(form1->StatusPanel0->text().isEmpty());
+    EXPECT_TRUE(controls().StatusPanel0->text().isEmpty());
 
     struct Case {
         const char* keys;
@@ -151,7 +151,7 @@ TEST_F(Keys, TheWheelWithCtrlZoomsThePictureAndWithoutItScrolls)
     expectZoom(300);
     wheel(60, Qt::ControlModifier);
     expectZoom(400);
-    QScrollBar* bar = form1->ScrollBox1->verticalScrollBar();
+    QScrollBar* bar = controls().ScrollBox1->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     const int top = bar->value();
     wheel(-120, Qt::NoModifier);
@@ -162,15 +162,15 @@ TEST_F(Keys, TheWheelWithCtrlZoomsThePictureAndWithoutItScrolls)
 TEST_F(Keys, CommandsLockedWhileThePaletteSpinsSayWhyTheyDoNothing)
 {
     open();
-    form1->PageControl1->setCurrentIndex(1);
-    form1->PlayB->click();
+    controls().PageControl1->setCurrentIndex(1);
+    controls().PlayB->click();
     ASSERT_TRUE(doc().Spinning);
     dialogs->importAnswers = {plainPicture(QStringLiteral("other.bmp"))};
     for (const QKeyCombination key : {Qt::CTRL | Qt::Key_I, Qt::CTRL | Qt::Key_E}) {
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
-        form1->StatusPanel2->clear();
+        controls().StatusPanel2->clear();
         press(key);
-        EXPECT_EQ(form1->StatusPanel2->text(), kStopFirst);
+        EXPECT_EQ(controls().StatusPanel2->text(), kStopFirst);
     }
     EXPECT_EQ(dialogs->importAnswers.size(), 1u) << "no import was asked for";
     EXPECT_TRUE(dialogs->shown.empty()) << "no export was asked for";
@@ -178,13 +178,13 @@ TEST_F(Keys, CommandsLockedWhileThePaletteSpinsSayWhyTheyDoNothing)
     // Stopped, the keys are the commands' own again.
     for (int tick = 0; tick < 16; ++tick)
         form1->Timer1Timer();
-    form1->PlayB->click();
+    controls().PlayB->click();
     ASSERT_FALSE(doc().Spinning);
-    form1->StatusPanel2->clear();
+    controls().StatusPanel2->clear();
     press(Qt::CTRL | Qt::Key_E);
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown.front().title, QStringLiteral("Export animation"));
-    EXPECT_NE(form1->StatusPanel2->text(), kStopFirst);
+    EXPECT_NE(controls().StatusPanel2->text(), kStopFirst);
 }
 
 TEST_F(Keys, PlaySaysWhenNothingSpins)
@@ -197,12 +197,13 @@ TEST_F(Keys, PlaySaysWhenNothingSpins)
     for (const Case& c : {Case{"with a spin area", true, false}, Case{"without a spin area", false, true}}) {
         SCOPED_TRACE(c.picture);
         open(c.spinArea);
-        form1->PageControl1->setCurrentIndex(1);
-        form1->StatusPanel2->clear();
+        controls().PageControl1->setCurrentIndex(1);
+        controls().StatusPanel2->clear();
         press(Qt::Key_Space);
         EXPECT_TRUE(doc().Spinning) << "it spins all the same";
-        EXPECT_EQ(form1->StatusPanel2->text() == kNothingSpins, c.says) << form1->StatusPanel2->text().toStdString();
+        EXPECT_EQ(controls().StatusPanel2->text() == kNothingSpins, c.says)
+            << controls().StatusPanel2->text().toStdString();
         form1->StopSpinning();
-        form1->PageControl1->setCurrentIndex(0);
+        controls().PageControl1->setCurrentIndex(0);
     }
 }

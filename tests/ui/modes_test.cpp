@@ -42,14 +42,17 @@ protected:
         form1->LoadPicture(put(QStringLiteral("spin.bmp"), makeSpinBmp(kN, 200, knownPixel)));
         ASSERT_TRUE(doc().loaded());
     }
-    void showPage(int page) { QTest::mouseClick(form1->PageControl1->tabBar(), Qt::LeftButton, {}, tabCentre(page)); }
-    QPoint tabCentre(int page) const { return form1->PageControl1->tabBar()->tabRect(page).center(); }
+    void showPage(int page)
+    {
+        QTest::mouseClick(controls().PageControl1->tabBar(), Qt::LeftButton, {}, tabCentre(page));
+    }
+    QPoint tabCentre(int page) const { return controls().PageControl1->tabBar()->tabRect(page).center(); }
     // Moves the pointer (with no button held) to a point of w, as the user does.
     void hover(QWidget* w, QPoint at = QPoint(-1, -1))
     {
         QTest::mouseMove(w, at == QPoint(-1, -1) ? w->rect().center() : at);
     }
-    QString panel2() const { return form1->StatusPanel2->text(); }
+    QString panel2() const { return controls().StatusPanel2->text(); }
 };
 
 }  // namespace
@@ -77,26 +80,26 @@ TEST_F(Modes, ToolButtonsSetTheModeTheSizeListAndThePictureHint)
         {1, 5, 15, false, 10, QString()},
     };
     load();
-    form1->SizeList->setCurrentRow(2);
+    controls().SizeList->setCurrentRow(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         showPage(c.page);
-        QTest::mouseClick(c.page == 0 ? form1->SB[c.index] : form1->CB[c.index], Qt::LeftButton);
+        QTest::mouseClick(c.page == 0 ? controls().SB[c.index] : controls().CB[c.index], Qt::LeftButton);
         EXPECT_EQ(doc().PageMode, std::uint32_t(c.page));
         EXPECT_EQ(doc().ToolIndex, std::uint32_t(c.index));
         EXPECT_EQ(std::uint32_t(doc().ToolCode), c.code);
         EXPECT_EQ(doc().ToolSize, c.size);
-        EXPECT_EQ(form1->SizeList->isVisible(), c.sized);
+        EXPECT_EQ(controls().SizeList->isVisible(), c.sized);
         EXPECT_EQ(form1->showImageHint(), c.hint);
         // One button of the page is down.
-        const auto& buttons = c.page == 0 ? std::vector<ui::SpeedButton*>(form1->SB.begin(), form1->SB.end())
-                                          : std::vector<ui::SpeedButton*>(form1->CB.begin(), form1->CB.end());
+        const auto& buttons = c.page == 0 ? std::vector<ui::SpeedButton*>(controls().SB.begin(), controls().SB.end())
+                                          : std::vector<ui::SpeedButton*>(controls().CB.begin(), controls().CB.end());
         EXPECT_EQ(std::count_if(buttons.begin(), buttons.end(), [](auto* b) { return b->isChecked(); }), 1);
     }
     // The sizes of both pages, item by item.
     for (int item = 0; item < 5; ++item) {
-        QTest::mouseClick(form1->SizeList->viewport(), Qt::LeftButton, {},
-                          form1->SizeList->visualItemRect(form1->SizeList->item(item)).center());
+        QTest::mouseClick(controls().SizeList->viewport(), Qt::LeftButton, {},
+                          controls().SizeList->visualItemRect(controls().SizeList->item(item)).center());
         EXPECT_EQ(doc().ToolSize, 2 * item + 6);
     }
     showPage(0);
@@ -105,15 +108,15 @@ TEST_F(Modes, ToolButtonsSetTheModeTheSizeListAndThePictureHint)
 
 TEST_F(Modes, WithoutADocumentOnlyTheToolIndexAndTheSizeListFollow)
 {
-    form1->SizeList->hide();
-    QTest::mouseClick(form1->SB[2], Qt::LeftButton);
+    controls().SizeList->hide();
+    QTest::mouseClick(controls().SB[2], Qt::LeftButton);
     EXPECT_EQ(doc().ToolIndex, 2u);
-    EXPECT_TRUE(form1->SizeList->isVisible());
+    EXPECT_TRUE(controls().SizeList->isVisible());
     EXPECT_EQ(std::uint32_t(doc().ToolCode), 0u);
     EXPECT_EQ(form1->showImageHint(), QString());
 
     showPage(1);
-    EXPECT_EQ(form1->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(controls().PageControl1->currentIndex(), 0);
     EXPECT_EQ(doc().PageMode, 0u);
 }
 
@@ -121,29 +124,32 @@ TEST_F(Modes, ThePagesSwitchThePlayButtonAndThePaletteControls)
 {
     load();
     showPage(1);
-    EXPECT_TRUE(form1->PlayB->isEnabled());
-    EXPECT_EQ(ui::hintOf(form1->PlayB), QStringLiteral("Start/Stop palette spinning|Click to spin palette."));
-    EXPECT_TRUE(form1->FGPanel->isEnabled());
-    EXPECT_EQ(ui::hintOf(form1->FGPanel), QStringLiteral("Begin color|"));
-    EXPECT_EQ(ui::hintOf(form1->BGPanel), QStringLiteral("End color|"));
-    EXPECT_EQ(ui::hintOf(form1->PaletteImage),
-              QStringLiteral("|Left click to select begin color, right click to select end color, double click to edit palette."));
-    EXPECT_TRUE(form1->PaletteImage->isEnabled());
-    for (QLabel* l : {form1->BLabel, form1->ELabel, form1->BIdxLabel, form1->EIdxLabel}) EXPECT_TRUE(l->isVisible());
+    EXPECT_TRUE(controls().PlayB->isEnabled());
+    EXPECT_EQ(ui::hintOf(controls().PlayB), QStringLiteral("Start/Stop palette spinning|Click to spin palette."));
+    EXPECT_TRUE(controls().FGPanel->isEnabled());
+    EXPECT_EQ(ui::hintOf(controls().FGPanel), QStringLiteral("Begin color|"));
+    EXPECT_EQ(ui::hintOf(controls().BGPanel), QStringLiteral("End color|"));
+    EXPECT_EQ(ui::hintOf(controls().PaletteImage),
+              QStringLiteral(
+                  "|Left click to select begin color, right click to select end color, double click to edit palette."));
+    EXPECT_TRUE(controls().PaletteImage->isEnabled());
+    for (QLabel* l : {controls().BLabel, controls().ELabel, controls().BIdxLabel, controls().EIdxLabel})
+        EXPECT_TRUE(l->isVisible());
 
     doc().SpinFrameCount = 5;  // as while spinning
     showPage(0);
     EXPECT_EQ(doc().SpinFrameCount, 1);
-    EXPECT_FALSE(form1->PlayB->isEnabled());
-    EXPECT_EQ(ui::hintOf(form1->PlayB),
+    EXPECT_FALSE(controls().PlayB->isEnabled());
+    EXPECT_EQ(ui::hintOf(controls().PlayB),
               QStringLiteral("Start/Stop palette spinning|You can spin palette only in \"Coloring spin area\" mode."));
-    EXPECT_FALSE(form1->FGPanel->isEnabled());
-    EXPECT_EQ(form1->FGPanel->color(), 0xC0C0C0u);
-    EXPECT_EQ(form1->BGPanel->color(), 0xC0C0C0u);
-    EXPECT_EQ(ui::hintOf(form1->FGPanel), QString());
-    EXPECT_EQ(ui::hintOf(form1->PaletteImage), QString());
-    EXPECT_FALSE(form1->PaletteImage->isEnabled());
-    for (QLabel* l : {form1->BLabel, form1->ELabel, form1->BIdxLabel, form1->EIdxLabel}) EXPECT_FALSE(l->isVisible());
+    EXPECT_FALSE(controls().FGPanel->isEnabled());
+    EXPECT_EQ(controls().FGPanel->color(), 0xC0C0C0u);
+    EXPECT_EQ(controls().BGPanel->color(), 0xC0C0C0u);
+    EXPECT_EQ(ui::hintOf(controls().FGPanel), QString());
+    EXPECT_EQ(ui::hintOf(controls().PaletteImage), QString());
+    EXPECT_FALSE(controls().PaletteImage->isEnabled());
+    for (QLabel* l : {controls().BLabel, controls().ELabel, controls().BIdxLabel, controls().EIdxLabel})
+        EXPECT_FALSE(l->isVisible());
 }
 
 TEST_F(Modes, EnteringTheColouringPageGivesNewSpinPixelsColourZero)
@@ -174,7 +180,7 @@ TEST_F(Modes, PendingTextKeepsThePlacingHintWhateverTheTool)
     load();
     doc().TextPending = true;
     for (int i : {1, 3, 0}) {
-        QTest::mouseClick(form1->SB[i], Qt::LeftButton);
+        QTest::mouseClick(controls().SB[i], Qt::LeftButton);
         EXPECT_EQ(form1->showImageHint(), QStringLiteral("|Click on image to set text position."));
     }
 }
@@ -202,8 +208,8 @@ TEST_F(Modes, TheViewShowsWhatThePageAndTheTogglesSay)
                     showPage(1);
                     entered = true;
                 }
-                if (form1->ViewBMPB->isChecked() != picture) QTest::mouseClick(form1->ViewBMPB, Qt::LeftButton);
-                if (form1->ViewSpinB->isChecked() != spin) QTest::mouseClick(form1->ViewSpinB, Qt::LeftButton);
+                if (controls().ViewBMPB->isChecked() != picture) QTest::mouseClick(controls().ViewBMPB, Qt::LeftButton);
+                if (controls().ViewSpinB->isChecked() != spin) QTest::mouseClick(controls().ViewSpinB, Qt::LeftButton);
                 for (int y = 0; y < 200; ++y)
                     for (int x = 0; x < 320; ++x)
                         ASSERT_EQ(form1->viewRaster().pixel(x, y), expected(setup, picture, spin, x, y)) << x << "," << y;
@@ -215,7 +221,7 @@ TEST_F(Modes, TheSpinAreaColourListSetsTheColourAndRedraws)
     load();
     const ColorValue colors[6] = {0x0000FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000, 0xFF00FF};
     for (int item : {5, 0, 3}) {
-        form1->SpinAreaCombo->setCurrentIndex(item);
+        controls().SpinAreaCombo->setCurrentIndex(item);
         EXPECT_EQ(doc().SpinAreaColor, colors[item]);
         EXPECT_EQ(form1->viewRaster().pixel(160, 100), colors[item]);
     }
@@ -224,50 +230,51 @@ TEST_F(Modes, TheSpinAreaColourListSetsTheColourAndRedraws)
 TEST_F(Modes, ZoomStepsThroughTheTableBothWays)
 {
     load();
-    EXPECT_FALSE(form1->ZoutB->isEnabled());
+    EXPECT_FALSE(controls().ZoutB->isEnabled());
     for (std::size_t i = 1; i < kZoomSteps.size(); ++i) {
-        QTest::mouseClick(form1->ZinB, Qt::LeftButton);
+        QTest::mouseClick(controls().ZinB, Qt::LeftButton);
         EXPECT_EQ(form1->zoomPercent(), kZoomSteps[i].percent);
-        EXPECT_EQ(form1->ShowImage->size(), kZoomSteps[i].size);
-        EXPECT_EQ(form1->StatusPanel0->text(), QStringLiteral("%1 %").arg(kZoomSteps[i].percent));
-        EXPECT_TRUE(form1->ZoutB->isEnabled());
+        EXPECT_EQ(controls().ShowImage->size(), kZoomSteps[i].size);
+        EXPECT_EQ(controls().StatusPanel0->text(), QStringLiteral("%1 %").arg(kZoomSteps[i].percent));
+        EXPECT_TRUE(controls().ZoutB->isEnabled());
     }
-    EXPECT_EQ(form1->ShowImage->size(), QSize(905, 565));
-    EXPECT_FALSE(form1->ZinB->isEnabled());
+    EXPECT_EQ(controls().ShowImage->size(), QSize(905, 565));
+    EXPECT_FALSE(controls().ZinB->isEnabled());
     form1->ZinBClick();  // at 800 nothing at all
     EXPECT_EQ(form1->zoomPercent(), 800);
 
-    QTest::mouseClick(form1->ZoutB, Qt::LeftButton);
+    QTest::mouseClick(controls().ZoutB, Qt::LeftButton);
     EXPECT_EQ(form1->zoomPercent(), 700);
-    EXPECT_EQ(form1->ShowImage->size(), QSize(864, 529));
-    EXPECT_EQ(form1->StatusPanel0->text(), QStringLiteral("700 %"));
-    EXPECT_TRUE(form1->ZinB->isEnabled());
-    for (int i = 0; i < 6; ++i) QTest::mouseClick(form1->ZoutB, Qt::LeftButton);
+    EXPECT_EQ(controls().ShowImage->size(), QSize(864, 529));
+    EXPECT_EQ(controls().StatusPanel0->text(), QStringLiteral("700 %"));
+    EXPECT_TRUE(controls().ZinB->isEnabled());
+    for (int i = 0; i < 6; ++i)
+        QTest::mouseClick(controls().ZoutB, Qt::LeftButton);
     EXPECT_EQ(form1->zoomPercent(), 100);
-    EXPECT_EQ(form1->ShowImage->size(), QSize(320, 200));
-    EXPECT_FALSE(form1->ZoutB->isEnabled());
+    EXPECT_EQ(controls().ShowImage->size(), QSize(320, 200));
+    EXPECT_FALSE(controls().ZoutB->isEnabled());
 
     // At 100 Zoom out changes nothing, not even the status text.
-    form1->StatusPanel0->setText(QStringLiteral("unchanged"));
+    controls().StatusPanel0->setText(QStringLiteral("unchanged"));
     form1->ZoutBClick();
-    EXPECT_EQ(form1->StatusPanel0->text(), QStringLiteral("unchanged"));
+    EXPECT_EQ(controls().StatusPanel0->text(), QStringLiteral("unchanged"));
     EXPECT_EQ(form1->zoomPercent(), 100);
 }
 
 TEST_F(Modes, LoadingAfterZoomingStartsAgainAt100)
 {
     load();
-    QTest::mouseClick(form1->ZinB, Qt::LeftButton);
-    QTest::mouseClick(form1->ZinB, Qt::LeftButton);
+    QTest::mouseClick(controls().ZinB, Qt::LeftButton);
+    QTest::mouseClick(controls().ZinB, Qt::LeftButton);
     load();
-    EXPECT_EQ(form1->StatusPanel0->text(), QStringLiteral("100 %"));
-    EXPECT_EQ(form1->ShowImage->size(), QSize(320, 200));
-    EXPECT_TRUE(form1->ZoutB->isEnabled());
-    QTest::mouseClick(form1->ZoutB, Qt::LeftButton);
+    EXPECT_EQ(controls().StatusPanel0->text(), QStringLiteral("100 %"));
+    EXPECT_EQ(controls().ShowImage->size(), QSize(320, 200));
+    EXPECT_TRUE(controls().ZoutB->isEnabled());
+    QTest::mouseClick(controls().ZoutB, Qt::LeftButton);
     EXPECT_EQ(form1->zoomPercent(), 100);
-    QTest::mouseClick(form1->ZinB, Qt::LeftButton);
+    QTest::mouseClick(controls().ZinB, Qt::LeftButton);
     EXPECT_EQ(form1->zoomPercent(), 200);
-    EXPECT_EQ(form1->StatusPanel0->text(), QStringLiteral("200 %"));
+    EXPECT_EQ(controls().StatusPanel0->text(), QStringLiteral("200 %"));
 }
 
 TEST_F(Modes, ThePictureIsPaintedPixelExactAtEveryZoomAndScrolls)
@@ -275,10 +282,10 @@ TEST_F(Modes, ThePictureIsPaintedPixelExactAtEveryZoomAndScrolls)
     load();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
     for (std::size_t i = 0; i < kZoomSteps.size(); ++i) {
-        if (i > 0) QTest::mouseClick(form1->ZinB, Qt::LeftButton);
+        if (i > 0) QTest::mouseClick(controls().ZinB, Qt::LeftButton);
         const QSize size = kZoomSteps[i].size;
         SCOPED_TRACE(kZoomSteps[i].percent);
-        const QImage shown = form1->ShowImage->grab().toImage();
+        const QImage shown = controls().ShowImage->grab().toImage();
         ASSERT_EQ(shown.size(), size);
         for (int y = 0; y < size.height(); ++y)
             for (int x = 0; x < size.width(); ++x) {
@@ -286,8 +293,8 @@ TEST_F(Modes, ThePictureIsPaintedPixelExactAtEveryZoomAndScrolls)
                 ASSERT_EQ(shown.pixel(x, y), ui::toQColor(c).rgb()) << x << "," << y;
             }
     }
-    EXPECT_GT(form1->ScrollBox1->horizontalScrollBar()->maximum(), 0);
-    EXPECT_GT(form1->ScrollBox1->verticalScrollBar()->maximum(), 0);
+    EXPECT_GT(controls().ScrollBox1->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(controls().ScrollBox1->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(Modes, RefreshClipsTheLayersAndRedraws)
@@ -296,7 +303,7 @@ TEST_F(Modes, RefreshClipsTheLayersAndRedraws)
     showPage(1);
     doc().SpinColorLayers[3]->setPixel(5, 5, true);  // outside the spin area
     doc().SpinColorLayers[3]->setPixel(140, 100, true);  // inside, over band 1: both colours now
-    QTest::mouseClick(form1->RefreshB, Qt::LeftButton);
+    QTest::mouseClick(controls().RefreshB, Qt::LeftButton);
     EXPECT_FALSE(doc().SpinColorLayers[3]->isWhite(5, 5));
     EXPECT_EQ(form1->viewRaster().pixel(5, 5), pictureAt(5, 5));
     EXPECT_EQ(form1->viewRaster().pixel(140, 100), spinColor(3) & spinColor((140 / 8) % kN));
@@ -306,21 +313,21 @@ TEST_F(Modes, HintsGoToTheTooltipAndTheStatusBar)
 {
     load();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
-    EXPECT_EQ(form1->SB[1]->toolTip(), QStringLiteral("Flood"));
-    EXPECT_EQ(form1->ShowImage->toolTip(), QString());
-    hover(form1->SB[1]);
+    EXPECT_EQ(controls().SB[1]->toolTip(), QStringLiteral("Flood"));
+    EXPECT_EQ(controls().ShowImage->toolTip(), QString());
+    hover(controls().SB[1]);
     EXPECT_EQ(panel2(), QStringLiteral("Fill an area within any border."));
-    hover(form1->ZinB);
+    hover(controls().ZinB);
     EXPECT_EQ(panel2(), QStringLiteral("Zoom picture in"));
-    hover(form1->Label1);
+    hover(controls().Label1);
     EXPECT_EQ(panel2(), QString());
-    hover(form1->PlayB);  // disabled on the setup page, and says why
+    hover(controls().PlayB); // disabled on the setup page, and says why
     EXPECT_EQ(panel2(), QStringLiteral("You can spin palette only in \"Coloring spin area\" mode."));
-    hover(form1->SizeList->viewport());
+    hover(controls().SizeList->viewport());
     EXPECT_EQ(panel2(), QStringLiteral("Select size of tool."));
 
     // The picture's hint is live: it changes while the pointer rests on it.
-    hover(form1->ShowImage);
+    hover(controls().ShowImage);
     EXPECT_EQ(panel2(), QStringLiteral("Left click to draw spin color line or right click to draw clear color line."));
     doc().TextPending = true;
     form1->UpdateToolState();
@@ -328,7 +335,7 @@ TEST_F(Modes, HintsGoToTheTooltipAndTheStatusBar)
 
     // A menu item's hint.
     QMenuBar* bar = form1->menuBar();
-    hover(bar, bar->actionGeometry(form1->About1).center());
+    hover(bar, bar->actionGeometry(controls().About1).center());
     EXPECT_EQ(panel2(), QStringLiteral("About this amazing program."));
 }
 
@@ -336,7 +343,7 @@ TEST_F(Modes, TheListsAreOwnerDrawnWithTheirItemHeights)
 {
     load();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
-    QListWidget* list = form1->SizeList;
+    QListWidget* list = controls().SizeList;
     EXPECT_EQ(list->viewport()->height(), 55);  // five whole items
     form1->setFocus();
     const QImage image = list->viewport()->grab().toImage();
@@ -350,8 +357,8 @@ TEST_F(Modes, TheListsAreOwnerDrawnWithTheirItemHeights)
         EXPECT_EQ(image.pixel(r.left() + 4, r.top() + 5), image.pixel(r.left() + 31, r.top() + 5));
     }
     // The chosen spin-area colour fills the closed box; the list's items are 15 pixels high.
-    const QImage combo = form1->SpinAreaCombo->grab().toImage();
-    const QRect field = form1->SpinAreaCombo->rect();
+    const QImage combo = controls().SpinAreaCombo->grab().toImage();
+    const QRect field = controls().SpinAreaCombo->rect();
     EXPECT_EQ(combo.pixel(field.left() + 8, field.center().y()), qRgb(0, 255, 0));
-    EXPECT_EQ(form1->SpinAreaCombo->view()->sizeHintForRow(0), 15);
+    EXPECT_EQ(controls().SpinAreaCombo->view()->sizeHintForRow(0), 15);
 }

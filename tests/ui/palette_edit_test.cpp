@@ -28,7 +28,7 @@ protected:
         const QString path = put(QStringLiteral("spin%1.bmp").arg(n), makeSpinBmp(n, 200, [n](int x, int y) { return spinIndex(n, x, y); }));
         form1->LoadPicture(path);
         ASSERT_EQ(doc().SpinColorCount, n);
-        form1->PageControl1->setCurrentIndex(1);
+        controls().PageControl1->setCurrentIndex(1);
     }
     // The dialog opened without its modal loop: its controls and handlers as the user meets them.
     void showDialog(int n)

@@ -15,7 +15,7 @@ namespace {
 
 class PictureArea : public MainWindowTest {
 protected:
-    QWidget* viewport() { return form1->ScrollBox1->viewport(); }
+    QWidget* viewport() { return controls().ScrollBox1->viewport(); }
     QRect onViewport(QWidget* w) { return QRect(w->mapTo(viewport(), QPoint()), w->size()); }
 };
 
@@ -29,29 +29,30 @@ TEST_F(PictureArea, ThePictureSitsInTheMiddleUntilItOutgrowsTheArea)
         SCOPED_TRACE(testing::Message() << window.width() << "x" << window.height());
         form1->resize(window);
         QCoreApplication::processEvents();
-        const QRect picture = onViewport(form1->ShowImage);
+        const QRect picture = onViewport(controls().ShowImage);
         EXPECT_LE(std::abs(picture.center().x() - viewport()->rect().center().x()), 1);
         EXPECT_LE(std::abs(picture.center().y() - viewport()->rect().center().y()), 1);
-        EXPECT_EQ(form1->ProgressBar1->geometry().topLeft(), form1->ShowImage->geometry().bottomLeft() + QPoint(0, 1))
+        EXPECT_EQ(controls().ProgressBar1->geometry().topLeft(),
+                  controls().ShowImage->geometry().bottomLeft() + QPoint(0, 1))
             << "the bar stays directly under the picture";
-        EXPECT_EQ(form1->ScrollBox1->horizontalScrollBar()->maximum(), 0);
-        EXPECT_EQ(form1->ScrollBox1->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(controls().ScrollBox1->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(controls().ScrollBox1->verticalScrollBar()->maximum(), 0);
     }
     // Larger than the area: at its top left corner, the bar under it, and the box scrolls to both.
     form1->resize(573, 456);
     for (int i = 0; i < 7; ++i)
         form1->ZinBClick();
     QCoreApplication::processEvents();
-    EXPECT_EQ(form1->ShowImage->geometry(), QRect(0, 0, 905, 565));
-    EXPECT_EQ(form1->ProgressBar1->geometry().topLeft(), QPoint(0, 565));
-    EXPECT_EQ(form1->ScrollBox1->horizontalScrollBar()->maximum(), 905 - viewport()->width());
-    EXPECT_EQ(form1->ScrollBox1->verticalScrollBar()->maximum(), 565 + 16 - viewport()->height());
+    EXPECT_EQ(controls().ShowImage->geometry(), QRect(0, 0, 905, 565));
+    EXPECT_EQ(controls().ProgressBar1->geometry().topLeft(), QPoint(0, 565));
+    EXPECT_EQ(controls().ScrollBox1->horizontalScrollBar()->maximum(), 905 - viewport()->width());
+    EXPECT_EQ(controls().ScrollBox1->verticalScrollBar()->maximum(), 565 + 16 - viewport()->height());
 }
 
 TEST_F(PictureArea, TheEmptyWindowSaysHowToGetAPicture)
 {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
-    QLabel* text = form1->ScrollContent->emptyText();
+    QLabel* text = controls().ScrollContent->emptyText();
     ASSERT_TRUE(text->isVisible());
     EXPECT_EQ(text->text(), QStringLiteral("Open a picture (Ctrl+O), import any picture (Ctrl+I) or drop one here."));
     EXPECT_EQ(onViewport(text), viewport()->rect());
@@ -75,5 +76,5 @@ TEST_F(PictureArea, TheEmptyWindowSaysHowToGetAPicture)
     EXPECT_TRUE(text->isVisible());
     form1->LoadPicture(plainPicture());
     EXPECT_FALSE(text->isVisible());
-    EXPECT_TRUE(form1->ShowImage->isVisible());
+    EXPECT_TRUE(controls().ShowImage->isVisible());
 }

@@ -50,7 +50,7 @@ using PictureRepaint = PictureTest;
 
 TEST_F(PictureRepaint, ARedrawAndAStrokeRepaintOnlyWhatShowsTheirPixels)
 {
-    QTest::mouseClick(form1->ZinB, Qt::LeftButton);  // 200 %: control pixels do not fall on picture pixels evenly
+    QTest::mouseClick(controls().ZinB, Qt::LeftButton); // 200 %: control pixels do not fall on picture pixels evenly
     ASSERT_EQ(picture()->size(), QSize(452, 282));
     PaintRecorder recorder;
     picture()->installEventFilter(&recorder);
@@ -66,13 +66,13 @@ TEST_F(PictureRepaint, ARedrawAndAStrokeRepaintOnlyWhatShowsTheirPixels)
     // A redraw of a rectangle repaints the control pixels that show it, and no others.
     const QRect redrawn(100, 50, 37, 21);
     const QRegion afterRedraw = paintedAfter([&] { form1->RedrawView(redrawn.x(), redrawn.y(), redrawn.width(), redrawn.height()); });
-    EXPECT_EQ(afterRedraw, QRegion(form1->ShowImage->shownRect(redrawn)));
+    EXPECT_EQ(afterRedraw, QRegion(controls().ShowImage->shownRect(redrawn)));
 
     // A Free hand dot at size 9 repaints what shows its square; the screen then shows the dot.
     useTool(4, 4);
-    const QPoint at(form1->ShowImage->shownRect(QRect(200, 120, 1, 1)).topLeft());
+    const QPoint at(controls().ShowImage->shownRect(QRect(200, 120, 1, 1)).topLeft());
     const QRegion afterDot = paintedAfter([&] { press(at); });
-    EXPECT_EQ(afterDot, QRegion(form1->ShowImage->shownRect(QRect(196, 116, 9, 9))));
+    EXPECT_EQ(afterDot, QRegion(controls().ShowImage->shownRect(QRect(196, 116, 9, 9))));
     const QImage shown = picture()->grab().toImage();
     EXPECT_EQ(shown.pixel(at), ui::toQColor(doc().SpinAreaColor).rgb());
     release(at);

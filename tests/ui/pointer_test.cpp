@@ -40,11 +40,11 @@ TEST_F(Pointer, AMoveWithoutAButtonShowsThePositionAndChangesNothing)
     for (int tool : {1, 2, 3, 4}) {
         useTool(tool);
         QTest::mouseMove(picture(), QPoint(5, 7 + tool));
-        EXPECT_EQ(form1->StatusPanel1->text(), QStringLiteral("X=5 Y=%1").arg(7 + tool));
+        EXPECT_EQ(controls().StatusPanel1->text(), QStringLiteral("X=5 Y=%1").arg(7 + tool));
         drag(QPoint(40, 30));
-        EXPECT_EQ(form1->StatusPanel1->text(), QStringLiteral("X=40 Y=30"));
+        EXPECT_EQ(controls().StatusPanel1->text(), QStringLiteral("X=40 Y=30"));
         drag(QPoint(-3, -700));
-        EXPECT_EQ(form1->StatusPanel1->text(), QStringLiteral("X=-3 Y=-700"));
+        EXPECT_EQ(controls().StatusPanel1->text(), QStringLiteral("X=-3 Y=-700"));
     }
     EXPECT_FALSE(doc().PictureChanged);
     EXPECT_TRUE(*doc().SpinAreaLayer == area);
@@ -296,7 +296,7 @@ TEST_F(Pointer, AMiddlePressDrawsNothingAndItsReleaseDoesNothing)
 
 TEST_F(Pointer, TheColouringDragToolsTakeTheirEndAtTheRelease)
 {
-    form1->PageControl1->setCurrentIndex(1);
+    controls().PageControl1->setCurrentIndex(1);
     struct Case {
         int button;
         QPoint anchor, pointer, end;
@@ -315,7 +315,7 @@ TEST_F(Pointer, TheColouringDragToolsTakeTheirEndAtTheRelease)
 
 TEST_F(Pointer, TheColorPickerReadsOutThePixelAndItsSpinColour)
 {
-    form1->PageControl1->setCurrentIndex(1);
+    controls().PageControl1->setCurrentIndex(1);
     useTool(5);
     ASSERT_EQ(std::uint32_t(doc().ToolCode), 15u);
     for (auto& layer : doc().SpinColorLayers)
@@ -356,7 +356,7 @@ TEST_F(Pointer, APositionBetweenDevicePixelsMapsToThePixelItIsOn)
         QMouseEvent move(QEvent::MouseMove, c.at, picture()->mapToGlobal(c.at), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(picture(), &move);
-        EXPECT_EQ(form1->StatusPanel1->text(), QStringLiteral("X=%1 Y=%2").arg(c.expected.x()).arg(c.expected.y()))
+        EXPECT_EQ(controls().StatusPanel1->text(), QStringLiteral("X=%1 Y=%2").arg(c.expected.x()).arg(c.expected.y()))
             << c.at.x() << ", " << c.at.y();
     }
     // A click there with Free hand paints nothing; half a device pixel further right it paints x = 0.

@@ -117,7 +117,7 @@ TEST_F(RandomSession, LegalActionsKeepTheDocumentSound)
     const bool changed = form1->document().PictureChanged;
     dialogs->shown.clear();
     dialogs->confirmAnswers = {QMessageBox::No};
-    form1->Exit1->trigger();
+    controls().Exit1->trigger();
     EXPECT_FALSE(form1->isVisible());
     EXPECT_EQ(dialogs->shown.size(), changed ? 1u : 0u);
     const RasterBaseline after = rastersNow();

@@ -30,7 +30,7 @@ protected:
         start(QString());
         if (!recover.isEmpty()) dialogs->recoverAnswers.push_back(recover);
         form1->StartJournal(picture, folder.isEmpty() ? root() : folder);
-        startStatus = form1->StatusPanel2->text();
+        startStatus = controls().StatusPanel2->text();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
     }
 
@@ -71,7 +71,7 @@ protected:
             stroke({{10, 150}, {200, 190}, {300, 100}});
             break;
         case 4:
-            form1->Save1->trigger();
+            controls().Save1->trigger();
             ASSERT_TRUE(QTest::qWaitFor([this] { return !doc().PictureChanged; }, 5000));
             break;
         case 5:
@@ -203,7 +203,7 @@ TEST_F(Journalled, UnwritableRecoveryFolderIsSaidOnceAndTheEditorSaves)
         strict.reset();
         QFile::setPermissions(root(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         edit(0);
-        EXPECT_FALSE(form1->StatusPanel2->text().startsWith(message));
+        EXPECT_FALSE(controls().StatusPanel2->text().startsWith(message));
         const QByteArray saved = saveAs(QStringLiteral("saved.bmp"));
         EXPECT_FALSE(doc().PictureChanged);
         EXPECT_EQ(saved.size(), 1078 + 320 * 400);

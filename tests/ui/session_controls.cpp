@@ -13,7 +13,7 @@ namespace rv::test {
 
 void SessionDriver::switchPage(bool byKeyboard)
 {
-    QTabWidget* pages = w_.form1.PageControl1;
+    QTabWidget* pages = controls().PageControl1;
     const int page = 1 - pages->currentIndex();
     if (byKeyboard) {
         // The page's accelerator (Alt+S, Alt+C) reaches the pages while the picture holds the pointer.
@@ -28,20 +28,19 @@ void SessionDriver::switchPage(bool byKeyboard)
 
 void SessionDriver::chooseTool()
 {
-    TForm1& f = w_.form1;
-    if (f.PageControl1->currentIndex() == 0) {
+    if (controls().PageControl1->currentIndex() == 0) {
         const int i = pick(0, 4);
-        click(f.SB[i], ("SB" + std::to_string(i)).c_str());
+        click(controls().SB[i], ("SB" + std::to_string(i)).c_str());
     } else {
         static constexpr int kShown[] = {0, 2, 4, 5};  // CB1 and CB3 are hidden
         const int i = kShown[pick(0, 3)];
-        click(f.CB[i], ("CB" + std::to_string(i)).c_str());
+        click(controls().CB[i], ("CB" + std::to_string(i)).c_str());
     }
 }
 
 void SessionDriver::chooseSize()
 {
-    QListWidget* sizes = w_.form1.SizeList;
+    QListWidget* sizes = controls().SizeList;
     if (!sizes->isVisible()) return;
     const int row = pick(0, 4);
     note(QStringLiteral("click size %1").arg(row));
@@ -50,7 +49,7 @@ void SessionDriver::chooseSize()
 
 void SessionDriver::chooseSpinAreaColor()
 {
-    QComboBox* combo = w_.form1.SpinAreaCombo;
+    QComboBox* combo = controls().SpinAreaCombo;
     if (!combo->isVisible()) return;
     const int item = pick(0, 5);
     note(QStringLiteral("choose spin area colour %1").arg(item));
@@ -60,7 +59,7 @@ void SessionDriver::chooseSpinAreaColor()
 void SessionDriver::clickStrip()
 {
     // Pressed on the strip, released on it or beside it.
-    ui::ImageControl* strip = w_.form1.PaletteImage;
+    ui::ImageControl* strip = controls().PaletteImage;
     const int r = pick(0, 99);
     const Qt::MouseButton button = r < 50 ? Qt::LeftButton : r < 95 ? Qt::RightButton : Qt::MiddleButton;
     const QPoint down(pick(0, strip->width() - 1), pick(0, 24));
@@ -78,7 +77,8 @@ void SessionDriver::deliverTicks()
 {
     const int ticks = pick(1, doc().SpinColorCount + 2);
     note(QStringLiteral("%1 ticks of Timer1").arg(ticks));
-    for (int i = 0; i < ticks && w_.form1.Timer1->isActive(); ++i) w_.form1.Timer1Timer();
+    for (int i = 0; i < ticks && controls().Timer1->isActive(); ++i)
+        w_.form1.Timer1Timer();
 }
 
 void SessionDriver::showAbout()
@@ -91,7 +91,7 @@ void SessionDriver::showAbout()
         if (w_.about.isVisible()) w_.about.accept();
     });
     close.start(0);
-    w_.form1.About1->trigger();
+    controls().About1->trigger();
     if (close.isActive()) problem_ = "the About box did not open";
 }
 

@@ -16,8 +16,7 @@ namespace rv::test {
 
 void SessionDriver::editPalette()
 {
-    TForm1& f = w_.form1;
-    ui::ImageControl* strip = f.PaletteImage;
+    ui::ImageControl* strip = controls().PaletteImage;
     const QPoint p(pick(0, strip->width() - 1), pick(0, 24));
     const Qt::MouseButton button = chance(80) ? Qt::LeftButton : Qt::RightButton;
     // Only the left button's double click opens Palette Edit.

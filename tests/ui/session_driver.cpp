@@ -65,11 +65,10 @@ std::string SessionDriver::step()
         actWhileHeld();
         return problem_;
     }
-    TForm1& f = w_.form1;
     const bool loaded = doc().loaded();
-    const bool ticking = f.Timer1->isActive();
+    const bool ticking = controls().Timer1->isActive();
     const bool typing = w_.form3.isVisible();
-    const bool strip = f.PaletteImage->isEnabled();  // the colouring page of a document
+    const bool strip = controls().PaletteImage->isEnabled(); // the colouring page of a document
     const Choice actions[] = {
         {loaded ? 3 : 25, [this] { open(false); }},
         {3, [this] { save(false); }},
@@ -81,14 +80,14 @@ std::string SessionDriver::step()
         {1, [this] { chooseSpinAreaColor(); }},
         {30, [this] { pressPicture(); }},
         {4, [this] { movePicture(pick(1, 3)); }},
-        {3, [&f, this] { click(f.ZinB, "ZinB"); }},
-        {3, [&f, this] { click(f.ZoutB, "ZoutB"); }},
-        {2, [&f, this] { click(f.ViewSpinB, "ViewSpinB"); }},
-        {2, [&f, this] { click(f.ViewBMPB, "ViewBMPB"); }},
-        {2, [&f, this] { click(f.RefreshB, "RefreshB"); }},
+        {3, [this] { click(controls().ZinB, "ZinB"); }},
+        {3, [this] { click(controls().ZoutB, "ZoutB"); }},
+        {2, [this] { click(controls().ViewSpinB, "ViewSpinB"); }},
+        {2, [this] { click(controls().ViewBMPB, "ViewBMPB"); }},
+        {2, [this] { click(controls().RefreshB, "RefreshB"); }},
         {strip ? 6 : 1, [this] { clickStrip(); }},
         {strip ? 5 : 1, [this] { editPalette(); }},
-        {5, [&f, this] { click(f.PlayB, "PlayB"); }},
+        {5, [this] { click(controls().PlayB, "PlayB"); }},
         {ticking ? 12 : 0, [this] { deliverTicks(); }},
         {typing ? 8 : 0, [this] { typeText(); }},
         {typing ? 1 : 0, [this] { styleText(); }},
@@ -107,7 +106,7 @@ void SessionDriver::actWhileHeld()
 {
     // The picture holds the pointer: what reaches the program now are moves, the other buttons, the
     // keyboard and the timers.
-    const bool ticking = w_.form1.Timer1->isActive();
+    const bool ticking = controls().Timer1->isActive();
     const bool typing = w_.form3.isVisible();
     const Choice actions[] = {
         {14, [this] { movePicture(pick(1, 6)); }},

@@ -43,6 +43,7 @@ public:
 
 private:
     Document& doc() { return w_.form1.document(); }
+    const MainControls& controls() const { return MainWindowDriver::controls(w_.form1); }
     int pick(int lo, int hi);
     bool chance(int percent);
     Qt::KeyboardModifiers shiftOrNot();

@@ -3,7 +3,7 @@
 #include "ui/session_driver.h"
 
 #include "document/view.h"
-#include "windows/rotavue_main.h"
+#include "support/main_window_driver.h"
 
 #include <QTabWidget>
 #include <bit>
@@ -38,6 +38,7 @@ void checkColoring(const Document& d, std::ostringstream& why)
 
 void checkLoaded(const TForm1& form1, std::ostringstream& why, bool buttonHeld, RasterBaseline baseline)
 {
+    const MainControls& c = MainWindowDriver::controls(form1);
     const Document& d = form1.document();
     const int n = d.SpinColorCount;
     if (n < 1 || n > kMaxSpinColors) why << "N is " << n << "; ";
@@ -74,10 +75,12 @@ void checkLoaded(const TForm1& form1, std::ostringstream& why, bool buttonHeld, 
 
     const bool stroke = form1.editSession().stroking();
     if (stroke && !buttonHeld) why << "a stroke goes on with no button held; ";
-    if (!stroke && form1.PageControl1->currentIndex() == 1 && masksSized && n >= 1 && n <= kMaxSpinColors) checkColoring(d, why);
+    if (!stroke && c.PageControl1->currentIndex() == 1 && masksSized && n >= 1 && n <= kMaxSpinColors)
+        checkColoring(d, why);
     if (!stroke && !spinning) {
         LayerBitmap composed;
-        RedrawView(d, composed, ViewOptions{form1.ViewBMPB->isChecked(), form1.ViewSpinB->isChecked(), form1.PageControl1->currentIndex() == 0},
+        RedrawView(d, composed,
+                   ViewOptions{c.ViewBMPB->isChecked(), c.ViewSpinB->isChecked(), c.PageControl1->currentIndex() == 0},
                    0, 0, kPictureWidth, kPictureHeight);
         if (!(composed == form1.viewRaster())) why << "the picture on screen is not the document's; ";
     }

@@ -24,7 +24,7 @@ QString at(QPoint p, Qt::KeyboardModifiers keys)
 
 QPoint SessionDriver::pointOnPicture(bool inside)
 {
-    const QSize size = w_.form1.ShowImage->size();
+    const QSize size = controls().ShowImage->size();
     if (inside) return {pick(0, size.width() - 1), pick(0, size.height() - 1)};
     return {pick(-60, size.width() + 60), pick(-60, size.height() + 60)};
 }
@@ -42,7 +42,7 @@ void SessionDriver::pressPicture()
     note(QStringLiteral("press %1 at %2").arg(QLatin1String(buttonName(button)), at(p, keys)));
     held_ |= button;
     lastPoint_ = p;
-    QTest::mousePress(w_.form1.ShowImage, button, keys, p);
+    QTest::mousePress(controls().ShowImage, button, keys, p);
 }
 
 void SessionDriver::sendMove(QWidget* target, QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys)
@@ -60,7 +60,7 @@ void SessionDriver::movePicture(int moves)
         const QPoint p = chance(75) ? lastPoint_ + QPoint(pick(-40, 40), pick(-40, 40)) : pointOnPicture(chance(60));
         lastPoint_ = p;
         path += QStringLiteral(" (%1, %2)").arg(p.x()).arg(p.y());
-        sendMove(w_.form1.ShowImage, p, held_, keys);
+        sendMove(controls().ShowImage, p, held_, keys);
     }
     note(QStringLiteral("move%1 through%2%3")
              .arg(held_ ? QStringLiteral(" holding") : QString(), path,
@@ -78,7 +78,7 @@ void SessionDriver::releasePicture()
     note(QStringLiteral("release %1 at %2").arg(QLatin1String(buttonName(button)), at(p, keys)));
     held_ &= ~Qt::MouseButtons(button);
     lastPoint_ = p;
-    QTest::mouseRelease(w_.form1.ShowImage, button, keys, p);
+    QTest::mouseRelease(controls().ShowImage, button, keys, p);
 }
 
 void SessionDriver::releaseButtons()

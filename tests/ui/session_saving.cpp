@@ -67,9 +67,11 @@ void SessionDriver::open(bool byKeyboard)
              .arg(chosen.isEmpty() ? QStringLiteral("nothing (cancelled)") : nameOf(chosen),
                   vanishes ? QStringLiteral(" (removed once chosen)") : QString(), QLatin1String(kAnswerNames[answer])));
     const QString target = doc().FileName;
-    if (byKeyboard || chance(50)) w_.form1.Open1->trigger();
-    else click(w_.form1.OpenB, "OpenB");
-    if (w_.form1.Timer2->isActive()) runDeferredSave(target);
+    if (byKeyboard || chance(50))
+        controls().Open1->trigger();
+    else
+        click(controls().OpenB, "OpenB");
+    if (controls().Timer2->isActive()) runDeferredSave(target);
     d.openAnswers.clear();
     d.confirmAnswers.clear();
     d.afterOpenChoice = nullptr;
@@ -81,11 +83,11 @@ void SessionDriver::save(bool byKeyboard)
     const QString target = doc().FileName;
     if (byKeyboard || chance(50)) {
         note(QStringLiteral("Save"));
-        w_.form1.Save1->trigger();
+        controls().Save1->trigger();
     } else {
-        click(w_.form1.SaveB, "SaveB");
+        click(controls().SaveB, "SaveB");
     }
-    if (w_.form1.Timer2->isActive()) runDeferredSave(target);
+    if (controls().Timer2->isActive()) runDeferredSave(target);
 }
 
 void SessionDriver::saveAs()
@@ -97,8 +99,8 @@ void SessionDriver::saveAs()
     d.saveAnswers.clear();
     if (!target.isEmpty()) d.saveAnswers.push_back(target);
     note(QStringLiteral("Save As %1").arg(target.isEmpty() ? QStringLiteral("cancelled") : nameOf(target)));
-    w_.form1.SaveAs1->trigger();
-    if (w_.form1.Timer2->isActive()) runDeferredSave(target);
+    controls().SaveAs1->trigger();
+    if (controls().Timer2->isActive()) runDeferredSave(target);
     d.saveAnswers.clear();
 }
 
@@ -124,7 +126,7 @@ void SessionDriver::runDeferredSave(const QString& target)
     w_.form1.Timer2Timer();  // the tick
 
     std::ostringstream why;
-    if (w_.form1.Timer2->isActive()) why << "Timer2 is still armed after its tick; ";
+    if (controls().Timer2->isActive()) why << "Timer2 is still armed after its tick; ";
     if (w_.form1.pendingAfterSave()) why << "a step after the save is still pending; ";
     const bool reported = w_.dialogs.shown.size() > boxes;
     if (writable) {

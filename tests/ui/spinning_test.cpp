@@ -23,10 +23,10 @@ protected:
         const QString path = put(QStringLiteral("spin.bmp"), makeSpinBmp(n, 200, [n](int x, int y) { return spinIndex(n, x, y); }));
         form1->LoadPicture(path);
         ASSERT_TRUE(doc().loaded());
-        form1->PageControl1->setCurrentIndex(1);
-        ASSERT_TRUE(form1->PlayB->isEnabled());  // the tool state enables it on this page
+        controls().PageControl1->setCurrentIndex(1);
+        ASSERT_TRUE(controls().PlayB->isEnabled()); // the tool state enables it on this page
     }
-    void clickPlay() { QTest::mouseClick(form1->PlayB, Qt::LeftButton); }
+    void clickPlay() { QTest::mouseClick(controls().PlayB, Qt::LeftButton); }
     void ticks(int count)
     {
         for (int i = 0; i < count; ++i) form1->Timer1Timer();
@@ -35,12 +35,14 @@ protected:
     LayerBitmap normalView()
     {
         LayerBitmap v;
-        RedrawView(doc(), v, ViewOptions{form1->ViewBMPB->isChecked(), form1->ViewSpinB->isChecked(), false}, 0, 0, 320, 200);
+        RedrawView(doc(), v, ViewOptions{controls().ViewBMPB->isChecked(), controls().ViewSpinB->isChecked(), false}, 0,
+                   0, 320, 200);
         return v;
     }
     std::vector<QObject*> lockedControls()
     {
-        return {form1->OpenB, form1->SaveB, form1->RefreshB, form1->ViewSpinB, form1->ViewBMPB, form1->Open1, form1->Save1, form1->SaveAs1};
+        return {controls().OpenB,    controls().SaveB, controls().RefreshB, controls().ViewSpinB,
+                controls().ViewBMPB, controls().Open1, controls().Save1,    controls().SaveAs1};
     }
     static bool enabled(QObject* o)
     {
@@ -58,42 +60,42 @@ TEST_F(Spin, AFullRunFromStartToStop)
     const int layers = RasterCounts::liveLayers();
     clickPlay();
     EXPECT_TRUE(doc().Spinning);
-    EXPECT_TRUE(form1->PlayB->isChecked());
-    EXPECT_FALSE(form1->PlayB->isEnabled());
-    EXPECT_EQ(ui::hintOf(form1->PlayB), QStringLiteral("Start/Stop palette spinning|Click to stop spinning."));
+    EXPECT_TRUE(controls().PlayB->isChecked());
+    EXPECT_FALSE(controls().PlayB->isEnabled());
+    EXPECT_EQ(ui::hintOf(controls().PlayB), QStringLiteral("Start/Stop palette spinning|Click to stop spinning."));
     EXPECT_EQ(form1->showImageHint(), QString());
-    EXPECT_EQ(form1->ShowImage->cursor().shape(), Qt::WaitCursor);
+    EXPECT_EQ(controls().ShowImage->cursor().shape(), Qt::WaitCursor);
     for (QObject* o : lockedControls()) EXPECT_FALSE(enabled(o)) << o->objectName().toStdString();
-    EXPECT_TRUE(form1->ZinB->isEnabled());
-    EXPECT_TRUE(form1->Timer1->isActive());
-    EXPECT_EQ(form1->Timer1->interval(), 120);
-    EXPECT_TRUE(form1->ProgressBar1->isVisible());
-    EXPECT_EQ(form1->ProgressBar1->value(), 0);
+    EXPECT_TRUE(controls().ZinB->isEnabled());
+    EXPECT_TRUE(controls().Timer1->isActive());
+    EXPECT_EQ(controls().Timer1->interval(), 120);
+    EXPECT_TRUE(controls().ProgressBar1->isVisible());
+    EXPECT_EQ(controls().ProgressBar1->value(), 0);
 
     ticks(1);
     EXPECT_EQ(shown(0, 0), doc().spinColor(1));
     EXPECT_EQ(shown(15, 0), doc().spinColor(0));
     EXPECT_EQ(shown(9, 150), testPalette()[spinIndex(16, 9, 150)]);
-    EXPECT_EQ(form1->ProgressBar1->value(), 12);
+    EXPECT_EQ(controls().ProgressBar1->value(), 12);
     ticks(13);
-    EXPECT_EQ(form1->ProgressBar1->value(), 93);
-    EXPECT_FALSE(form1->PlayB->isEnabled());
-    EXPECT_TRUE(form1->ProgressBar1->isVisible());
+    EXPECT_EQ(controls().ProgressBar1->value(), 93);
+    EXPECT_FALSE(controls().PlayB->isEnabled());
+    EXPECT_TRUE(controls().ProgressBar1->isVisible());
     clickPlay();  // ignored while the frames are built
     EXPECT_TRUE(doc().Spinning);
-    EXPECT_TRUE(form1->PlayB->isChecked());
+    EXPECT_TRUE(controls().PlayB->isChecked());
 
     ticks(1); // the 15th builds the last frame: the first cycle's building is over
-    EXPECT_EQ(form1->ProgressBar1->value(), 99);
-    EXPECT_FALSE(form1->ProgressBar1->isVisible());
-    EXPECT_TRUE(form1->PlayB->isEnabled());
-    EXPECT_TRUE(form1->PlayB->isChecked());
+    EXPECT_EQ(controls().ProgressBar1->value(), 99);
+    EXPECT_FALSE(controls().ProgressBar1->isVisible());
+    EXPECT_TRUE(controls().PlayB->isEnabled());
+    EXPECT_TRUE(controls().PlayB->isChecked());
     EXPECT_EQ(RasterCounts::liveLayers(), layers + 15);
 
     ticks(1); // the 16th: frame 0 again
     EXPECT_EQ(shown(0, 0), doc().spinColor(0));
-    EXPECT_TRUE(form1->PlayB->isEnabled());
-    EXPECT_FALSE(form1->ProgressBar1->isVisible());
+    EXPECT_TRUE(controls().PlayB->isEnabled());
+    EXPECT_FALSE(controls().ProgressBar1->isVisible());
     EXPECT_EQ(RasterCounts::liveLayers(), layers + 15);
 
     ticks(5);
@@ -102,11 +104,11 @@ TEST_F(Spin, AFullRunFromStartToStop)
 
     clickPlay();
     EXPECT_FALSE(doc().Spinning);
-    EXPECT_FALSE(form1->PlayB->isChecked());
-    EXPECT_EQ(ui::hintOf(form1->PlayB), QStringLiteral("Start/Stop palette spinning|Click to spin palette."));
-    EXPECT_EQ(form1->ShowImage->cursor().shape(), Qt::CrossCursor);
+    EXPECT_FALSE(controls().PlayB->isChecked());
+    EXPECT_EQ(ui::hintOf(controls().PlayB), QStringLiteral("Start/Stop palette spinning|Click to spin palette."));
+    EXPECT_EQ(controls().ShowImage->cursor().shape(), Qt::CrossCursor);
     for (QObject* o : lockedControls()) EXPECT_TRUE(enabled(o)) << o->objectName().toStdString();
-    EXPECT_FALSE(form1->Timer1->isActive());
+    EXPECT_FALSE(controls().Timer1->isActive());
     EXPECT_EQ(doc().SpinPhase, 0);
     EXPECT_EQ(doc().SpinFrameCount, 1);
     EXPECT_EQ(RasterCounts::liveLayers(), layers);
@@ -119,7 +121,7 @@ TEST_F(Spin, PlayButtonShowsTriangleGreyedTriangleAndSquare)
     const QColor navy(0, 0, 128);
     // Icon pixel (12, 5) lies in the stop square but outside the play triangle; (5, 9) lies in both.
     auto iconPixel = [this](int x, int y) {
-        const QImage button = form1->PlayB->grab().toImage();
+        const QImage button = controls().PlayB->grab().toImage();
         const QPoint origin((button.width() - 18) / 2, (button.height() - 18) / 2);
         return QColor(button.pixel(origin + QPoint(x, y)));
     };
@@ -147,14 +149,14 @@ TEST_F(Spin, AStopDuringTheFirstCycleAndARestart)
     EXPECT_FALSE(doc().Spinning);
     EXPECT_EQ(doc().SpinFrameCount, 1);
     EXPECT_EQ(RasterCounts::liveLayers(), layers);
-    EXPECT_FALSE(form1->ProgressBar1->isVisible());
-    EXPECT_FALSE(form1->PlayB->isChecked());
+    EXPECT_FALSE(controls().ProgressBar1->isVisible());
+    EXPECT_FALSE(controls().PlayB->isChecked());
     EXPECT_TRUE(form1->viewRaster() == normalView());
-    EXPECT_TRUE(form1->PlayB->isEnabled());
+    EXPECT_TRUE(controls().PlayB->isEnabled());
 
     clickPlay();
-    EXPECT_TRUE(form1->ProgressBar1->isVisible());
-    EXPECT_EQ(form1->ProgressBar1->value(), 0);
+    EXPECT_TRUE(controls().ProgressBar1->isVisible());
+    EXPECT_EQ(controls().ProgressBar1->value(), 0);
     ticks(1);
     EXPECT_EQ(doc().SpinFrameCount, 2);
     EXPECT_EQ(RasterCounts::liveLayers(), layers + 1);
@@ -171,43 +173,43 @@ TEST_F(Spin, ToolAndSizeClicksLeaveTheAnimationsStateAlone)
         std::function<void()> run;
     };
     const Click clicks[] = {
-        {"a tool", [this] { QTest::mouseClick(form1->CB[2], Qt::LeftButton); }},
+        {"a tool", [this] { QTest::mouseClick(controls().CB[2], Qt::LeftButton); }},
         {"a size",
          [this] {
-             QTest::mouseClick(form1->SizeList->viewport(), Qt::LeftButton, {},
-                               form1->SizeList->visualItemRect(form1->SizeList->item(2)).center());
+             QTest::mouseClick(controls().SizeList->viewport(), Qt::LeftButton, {},
+                               controls().SizeList->visualItemRect(controls().SizeList->item(2)).center());
          }},
     };
     for (const Click& click : clicks) {
         SCOPED_TRACE(click.what);
         openColoring(8);
-        form1->CB[4]->click(); // the brush: its size list shows
+        controls().CB[4]->click(); // the brush: its size list shows
         clickPlay();
         ticks(3);
         click.run();
-        EXPECT_FALSE(form1->PlayB->isEnabled()) << "the frames are still being built";
-        EXPECT_EQ(ui::hintOf(form1->PlayB), stopHint);
-        EXPECT_TRUE(form1->ProgressBar1->isVisible());
+        EXPECT_FALSE(controls().PlayB->isEnabled()) << "the frames are still being built";
+        EXPECT_EQ(ui::hintOf(controls().PlayB), stopHint);
+        EXPECT_TRUE(controls().ProgressBar1->isVisible());
         ticks(4); // the 7th builds the last frame
-        EXPECT_FALSE(form1->ProgressBar1->isVisible());
-        EXPECT_TRUE(form1->PlayB->isEnabled());
+        EXPECT_FALSE(controls().ProgressBar1->isVisible());
+        EXPECT_TRUE(controls().PlayB->isEnabled());
         click.run();
-        EXPECT_TRUE(form1->PlayB->isEnabled());
-        EXPECT_TRUE(form1->PlayB->isChecked());
-        EXPECT_EQ(ui::hintOf(form1->PlayB), stopHint);
+        EXPECT_TRUE(controls().PlayB->isEnabled());
+        EXPECT_TRUE(controls().PlayB->isChecked());
+        EXPECT_EQ(ui::hintOf(controls().PlayB), stopHint);
         EXPECT_TRUE(doc().Spinning);
         clickPlay();
         EXPECT_FALSE(doc().Spinning);
-        EXPECT_EQ(ui::hintOf(form1->PlayB), QStringLiteral("Start/Stop palette spinning|Click to spin palette."));
+        EXPECT_EQ(ui::hintOf(controls().PlayB), QStringLiteral("Start/Stop palette spinning|Click to spin palette."));
     }
 }
 
 TEST_F(Spin, TheViewTogglesDoNotReachTheAnimation)
 {
     openColoring(16);
-    form1->ViewBMPB->click();
-    form1->ViewSpinB->click();
-    ASSERT_FALSE(form1->ViewBMPB->isChecked());
+    controls().ViewBMPB->click();
+    controls().ViewSpinB->click();
+    ASSERT_FALSE(controls().ViewBMPB->isChecked());
     ASSERT_EQ(shown(9, 150), kBlack);
     clickPlay();
     ticks(2);
@@ -222,37 +224,37 @@ TEST_F(Spin, TheViewTogglesDoNotReachTheAnimation)
 TEST_F(Spin, OtherStoppersLeaveThePlayButtonUp)
 {
     openColoring(16);
-    QSignalSpy clicks(form1->PlayB, &QAbstractButton::clicked);
+    QSignalSpy clicks(controls().PlayB, &QAbstractButton::clicked);
     clickPlay();
     ticks(20);
     QTimer::singleShot(0, form2.get(), [this] { form2->reject(); });
     form1->PaletteImageDblClick();
     EXPECT_FALSE(doc().Spinning);
-    EXPECT_FALSE(form1->PlayB->isChecked());
-    EXPECT_FALSE(form1->Timer1->isActive());
+    EXPECT_FALSE(controls().PlayB->isChecked());
+    EXPECT_FALSE(controls().Timer1->isActive());
     EXPECT_EQ(doc().SpinFrameCount, 1);
-    EXPECT_TRUE(form1->PlayB->isEnabled());
+    EXPECT_TRUE(controls().PlayB->isEnabled());
 
     clickPlay();
     ticks(2);
     form1->close();
     EXPECT_FALSE(doc().Spinning);
-    EXPECT_FALSE(form1->PlayB->isChecked());
-    EXPECT_FALSE(form1->Timer1->isActive());
+    EXPECT_FALSE(controls().PlayB->isChecked());
+    EXPECT_FALSE(controls().Timer1->isActive());
     EXPECT_EQ(clicks.count(), 2) << "only the user's clicks";
 }
 
 TEST_F(Spin, PressesOnThePictureWhileSpinningChangeNothing)
 {
     openColoring(16);
-    form1->CB[4]->click();  // the brush
+    controls().CB[4]->click(); // the brush
     clickPlay();
     ticks(3);
     const LayerBitmap before = form1->viewRaster();
     const MaskBitmap layer0 = *doc().SpinColorLayers[0];
-    QTest::mousePress(form1->ShowImage, Qt::LeftButton, {}, QPoint(50, 50));
-    QTest::mouseMove(form1->ShowImage, QPoint(60, 20));
-    QTest::mouseRelease(form1->ShowImage, Qt::LeftButton, {}, QPoint(60, 20));
+    QTest::mousePress(controls().ShowImage, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseMove(controls().ShowImage, QPoint(60, 20));
+    QTest::mouseRelease(controls().ShowImage, Qt::LeftButton, {}, QPoint(60, 20));
     EXPECT_TRUE(form1->viewRaster() == before);
     EXPECT_TRUE(*doc().SpinColorLayers[0] == layer0);
     EXPECT_EQ(doc().SpinPhase, 3);
@@ -265,18 +267,18 @@ TEST_F(Spin, StartAndStopWithoutReasonDoNothing)
     form1->Timer1Timer();
     form1->StopSpinning();
     EXPECT_FALSE(doc().Spinning);
-    EXPECT_FALSE(form1->Timer1->isActive());
-    EXPECT_FALSE(form1->ProgressBar1->isVisible());
+    EXPECT_FALSE(controls().Timer1->isActive());
+    EXPECT_FALSE(controls().ProgressBar1->isVisible());
 
     // A document, no animation: no redraw, no tool state, no hint.
     openColoring(16);
     const QString hint = QStringLiteral("marker|left alone");
-    ui::setHint(form1->PlayB, hint);
-    form1->ShowImage->setCursor(Qt::PointingHandCursor);
+    ui::setHint(controls().PlayB, hint);
+    controls().ShowImage->setCursor(Qt::PointingHandCursor);
     const LayerBitmap before = form1->viewRaster();
     form1->Timer1Timer();
     form1->StopSpinning();
-    EXPECT_EQ(ui::hintOf(form1->PlayB), hint);
-    EXPECT_EQ(form1->ShowImage->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(ui::hintOf(controls().PlayB), hint);
+    EXPECT_EQ(controls().ShowImage->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_TRUE(form1->viewRaster() == before);
 }

@@ -20,13 +20,13 @@ TEST_F(StartUp, WithoutAPictureNothingIsLoadedAndSavingIsOff)
         EXPECT_TRUE(dialogs->shown.empty());
         EXPECT_FALSE(doc().loaded());
         EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue"));
-        EXPECT_FALSE(form1->SaveB->isEnabled());
-        EXPECT_FALSE(form1->Save1->isEnabled());
-        EXPECT_FALSE(form1->SaveAs1->isEnabled());
-        EXPECT_FALSE(form1->ShowImage->isVisible());
-        EXPECT_EQ(form1->PageControl1->currentIndex(), 0);
-        EXPECT_TRUE(form1->SB[4]->isChecked());
-        EXPECT_TRUE(form1->CB[0]->isChecked());
+        EXPECT_FALSE(controls().SaveB->isEnabled());
+        EXPECT_FALSE(controls().Save1->isEnabled());
+        EXPECT_FALSE(controls().SaveAs1->isEnabled());
+        EXPECT_FALSE(controls().ShowImage->isVisible());
+        EXPECT_EQ(controls().PageControl1->currentIndex(), 0);
+        EXPECT_TRUE(controls().SB[4]->isChecked());
+        EXPECT_TRUE(controls().CB[0]->isChecked());
     }
 }
 
@@ -37,11 +37,11 @@ TEST_F(StartUp, APictureOnTheCommandLineOpensShown)
     EXPECT_TRUE(dialogs->shown.empty());
     EXPECT_EQ(doc().FileName, path);
     EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue (Picture.bmp)"));
-    EXPECT_EQ(form1->StatusPanel0->text(), QStringLiteral("100 %"));
-    EXPECT_TRUE(form1->SaveB->isEnabled());
-    EXPECT_TRUE(form1->ZinB->isEnabled());
-    EXPECT_TRUE(form1->ShowImage->isVisible());
-    EXPECT_EQ(form1->ShowImage->size(), QSize(320, 200));
+    EXPECT_EQ(controls().StatusPanel0->text(), QStringLiteral("100 %"));
+    EXPECT_TRUE(controls().SaveB->isEnabled());
+    EXPECT_TRUE(controls().ZinB->isEnabled());
+    EXPECT_TRUE(controls().ShowImage->isVisible());
+    EXPECT_EQ(controls().ShowImage->size(), QSize(320, 200));
     // The view shows the picture: pixel (x, y) from the top has index (x + 199 - y) & 255.
     EXPECT_EQ(form1->viewRaster().pixel(10, 20), testPalette()[(10 + 199 - 20) & 255]);
 }
@@ -95,9 +95,9 @@ TEST_F(StartUp, AfterClosingNoHandlerTouchesTheReleasedDocument)
 {
     const QString path = put(QStringLiteral("spin.bmp"), makeSpinBmp(16, 200, [](int x, int) { return std::uint8_t(240 + x % 16); }));
     form1->LoadPicture(path);
-    form1->PageControl1->setCurrentIndex(1);
-    form1->CB[4]->click();  // the brush, which paints the view and a colour layer at a press
-    QTest::mouseClick(form1->PlayB, Qt::LeftButton);
+    controls().PageControl1->setCurrentIndex(1);
+    controls().CB[4]->click(); // the brush, which paints the view and a colour layer at a press
+    QTest::mouseClick(controls().PlayB, Qt::LeftButton);
     ASSERT_TRUE(doc().Spinning);
     form1->close();
     EXPECT_TRUE(doc().FileName.isEmpty());
@@ -109,9 +109,9 @@ TEST_F(StartUp, AfterClosingNoHandlerTouchesTheReleasedDocument)
     form1->Timer1Timer();
     for (auto [type, button] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton}, {QEvent::MouseMove, Qt::NoButton},
                                 {QEvent::MouseButtonRelease, Qt::LeftButton}}) {
-        QMouseEvent e(type, QPointF(50, 50), form1->ShowImage->mapToGlobal(QPointF(50, 50)), button,
+        QMouseEvent e(type, QPointF(50, 50), controls().ShowImage->mapToGlobal(QPointF(50, 50)), button,
                       type == QEvent::MouseMove ? Qt::LeftButton : button, Qt::NoModifier);
-        QApplication::sendEvent(form1->ShowImage, &e);
+        QApplication::sendEvent(controls().ShowImage, &e);
     }
     form1->PageControl1Change();
     EXPECT_FALSE(doc().PictureChanged);
@@ -137,10 +137,10 @@ TEST_F(StartUp, ButtonGlyphsShowTheirStateGreyedWhenDisabled)
         QIcon::State state;
     };
     const Case cases[] = {
-        {"zoom out", form1->ZoutB->icon(), QIcon::Off},
-        {"play", form1->PlayB->icon(), QIcon::Off},
-        {"stop", form1->PlayB->icon(), QIcon::On},
-        {"line gradate", form1->CB[0]->icon(), QIcon::Off},
+        {"zoom out", controls().ZoutB->icon(), QIcon::Off},
+        {"play", controls().PlayB->icon(), QIcon::Off},
+        {"stop", controls().PlayB->icon(), QIcon::On},
+        {"line gradate", controls().CB[0]->icon(), QIcon::Off},
     };
     for (const Case& c : cases) {
         const QImage normal = c.icon.pixmap(QSize(18, 18), 1.0, QIcon::Normal, c.state).toImage();
@@ -150,8 +150,8 @@ TEST_F(StartUp, ButtonGlyphsShowTheirStateGreyedWhenDisabled)
         EXPECT_NE(disabled, normal) << c.name;
     }
     // Checked, the play button shows a different glyph (the stop square).
-    EXPECT_NE(form1->PlayB->icon().pixmap(QSize(18, 18), 1.0, QIcon::Normal, QIcon::On).toImage(),
-              form1->PlayB->icon().pixmap(QSize(18, 18), 1.0, QIcon::Normal, QIcon::Off).toImage());
+    EXPECT_NE(controls().PlayB->icon().pixmap(QSize(18, 18), 1.0, QIcon::Normal, QIcon::On).toImage(),
+              controls().PlayB->icon().pixmap(QSize(18, 18), 1.0, QIcon::Normal, QIcon::Off).toImage());
 }
 
 TEST(DeferredIconStyle, OverflowArrowsLookAsTheDesktopStyleDrawsThem)

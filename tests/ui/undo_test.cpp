@@ -32,10 +32,10 @@ protected:
     }
     void expectMenu(const QString& undoText, const QString& redoText)
     {
-        EXPECT_EQ(form1->Undo1->text(), undoText);
-        EXPECT_EQ(form1->Undo1->isEnabled(), undoText != QStringLiteral("&Undo"));
-        EXPECT_EQ(form1->Redo1->text(), redoText);
-        EXPECT_EQ(form1->Redo1->isEnabled(), redoText != QStringLiteral("&Redo"));
+        EXPECT_EQ(controls().Undo1->text(), undoText);
+        EXPECT_EQ(controls().Undo1->isEnabled(), undoText != QStringLiteral("&Undo"));
+        EXPECT_EQ(controls().Redo1->text(), redoText);
+        EXPECT_EQ(controls().Redo1->isEnabled(), redoText != QStringLiteral("&Redo"));
     }
     void stroke(std::initializer_list<QPoint> points, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -57,7 +57,7 @@ protected:
                                    return std::uint8_t(y < 100 ? 256 - n + x % n : (x + y) % (256 - n));
                                })));
         ASSERT_EQ(doc().SpinColorCount, n);
-        form1->PageControl1->setCurrentIndex(1);
+        controls().PageControl1->setCurrentIndex(1);
     }
 };
 
@@ -92,9 +92,9 @@ TEST_F(Undo, AStrokeIsOneStepThatEveryShortcutUndoesAndRedoes)
         expectMenu(QStringLiteral("&Undo Free hand"), QStringLiteral("&Redo"));
     }
     // The menu's own items do the same.
-    form1->Undo1->trigger();
+    controls().Undo1->trigger();
     expectShows(start);
-    form1->Redo1->trigger();
+    controls().Redo1->trigger();
     expectShows(after);
 }
 
@@ -184,7 +184,7 @@ TEST_F(Undo, PaletteEditCountChangeIsUndoneWithItsLayers)
     loadSpinBitmap(16);
     const QByteArray savedBefore = saveAs(QStringLiteral("before.bmp"));
     const PictureState before(doc());
-    const int stripWidth = form1->PaletteImage->width();
+    const int stripWidth = controls().PaletteImage->width();
     QTimer::singleShot(0, form2.get(), [this] {
         form2->SpinEdit1->setValue(8);
         QTest::mouseClick(form2->Button1, Qt::LeftButton);
@@ -195,12 +195,12 @@ TEST_F(Undo, PaletteEditCountChangeIsUndoneWithItsLayers)
     expectMenu(QStringLiteral("&Undo Palette Edit"), QStringLiteral("&Redo"));
 
     // From the menu: the main window is not active again yet once the modal dialog has gone here.
-    form1->Undo1->trigger();
+    controls().Undo1->trigger();
     expectShows(before);
     for (int k = 8; k < 16; ++k)
         EXPECT_TRUE(doc().SpinColorLayers[k]) << k;
     EXPECT_EQ(doc().SpinFrames[0]->pixel(8, 0), doc().spinColor(8)) << "the preview shows the colours back";
-    EXPECT_EQ(form1->PaletteImage->width(), stripWidth);
+    EXPECT_EQ(controls().PaletteImage->width(), stripWidth);
     EXPECT_EQ(doc().BeginIndex, 0);
     EXPECT_EQ(doc().EndIndex, 15);
     EXPECT_FALSE(doc().PictureChanged);
@@ -213,7 +213,7 @@ TEST_F(Undo, PaletteEditCountChangeIsUndoneWithItsLayers)
     form1->PaletteImageDblClick();
     EXPECT_EQ(shownCount, 16);
 
-    form1->Redo1->trigger();
+    controls().Redo1->trigger();
     expectShows(after);
     EXPECT_EQ(doc().EndIndex, 7);
 }
@@ -223,7 +223,7 @@ TEST_F(Undo, APaletteEditOfSlotsBeyondTheCountIsAStepOfItsOwn)
     useTool(1); // Flood
     click(QPoint(30, 30));
     expectMenu(QStringLiteral("&Undo Flood"), QStringLiteral("&Redo"));
-    form1->Save1->trigger();
+    controls().Save1->trigger();
     form1->Timer2Timer();
     ASSERT_FALSE(doc().PictureChanged);
     const PictureState flooded(doc());
@@ -236,7 +236,7 @@ TEST_F(Undo, APaletteEditOfSlotsBeyondTheCountIsAStepOfItsOwn)
     form1->SetSpinColors(count, colors);
     EXPECT_TRUE(doc().PictureChanged);
     expectMenu(QStringLiteral("&Undo Palette Edit"), QStringLiteral("&Redo"));
-    form1->Undo1->trigger();
+    controls().Undo1->trigger();
     expectShows(flooded);
     EXPECT_FALSE(doc().PictureChanged);
     expectMenu(QStringLiteral("&Undo Flood"), QStringLiteral("&Redo Palette Edit"));
@@ -248,23 +248,23 @@ TEST_F(Undo, EditMenuSitsBetweenFileAndAboutAndIsLockedWhileSpinning)
     for (QAction* a : form1->menuBar()->actions())
         titles << a->text();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&About")}));
-    form1->Undo1->hover();
-    EXPECT_EQ(form1->StatusPanel2->text(), QStringLiteral("Undo the last change to the picture."));
-    form1->Redo1->hover();
-    EXPECT_EQ(form1->StatusPanel2->text(), QStringLiteral("Redo the last change undone."));
+    controls().Undo1->hover();
+    EXPECT_EQ(controls().StatusPanel2->text(), QStringLiteral("Undo the last change to the picture."));
+    controls().Redo1->hover();
+    EXPECT_EQ(controls().StatusPanel2->text(), QStringLiteral("Redo the last change undone."));
 
     loadSpinBitmap(8);
     useTool(4); // Brush
     stroke({{10, 10}, {40, 40}});
-    ASSERT_TRUE(form1->Undo1->isEnabled());
-    QTest::mouseClick(form1->PlayB, Qt::LeftButton);
+    ASSERT_TRUE(controls().Undo1->isEnabled());
+    QTest::mouseClick(controls().PlayB, Qt::LeftButton);
     ASSERT_TRUE(doc().Spinning);
-    EXPECT_FALSE(form1->Undo1->isEnabled());
+    EXPECT_FALSE(controls().Undo1->isEnabled());
     const PictureState spinning(doc());
     undo();
     EXPECT_TRUE(PictureState(doc()) == spinning);
     form1->StopSpinning();
-    EXPECT_TRUE(form1->Undo1->isEnabled());
+    EXPECT_TRUE(controls().Undo1->isEnabled());
 
     // A picture loaded starts a new history.
     form1->LoadPicture(plainPicture());

@@ -1,0 +1,121 @@
+// The main window's controls: the tool panel, the picture area, the bottom panel with the palette
+// strip, the status bar, the menus and their actions, the keys beside them and the two timers. Built
+// here, wired to the handlers by the window.
+#pragma once
+
+#include "ui/controls.h"
+#include "workspace/tool_modes.h"
+
+#include <QStringList>
+#include <array>
+#include <functional>
+
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMainWindow;
+class QMenu;
+class QProgressBar;
+class QScrollArea;
+class QShortcut;
+class QTabWidget;
+class QTimer;
+
+namespace rv {
+namespace ui {
+class PictureArea;
+}
+
+struct MainControls {
+    QWidget* ToolPanel = nullptr;
+    ui::SpeedButton* OpenB = nullptr;
+    ui::SpeedButton* SaveB = nullptr;
+    ui::SpeedButton* ZinB = nullptr;
+    ui::SpeedButton* ZoutB = nullptr;
+    ui::SpeedButton* PlayB = nullptr;
+    ui::SpeedButton* RefreshB = nullptr;
+    ui::SpeedButton* ViewSpinB = nullptr;
+    ui::SpeedButton* ViewBMPB = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;         // the setup page
+    QWidget* TabSheet2 = nullptr;         // the colouring page
+    std::array<ui::SpeedButton*, 5> SB{}; // SB0..SB4
+    std::array<ui::SpeedButton*, 6> CB{}; // CB0..CB5 (CB1, CB3 hidden)
+    QButtonGroup* SetupTools = nullptr;
+    QButtonGroup* ColoringTools = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* SpinAreaCombo = nullptr;
+
+    QWidget* BottomPanel = nullptr;
+    ui::ImageControl* PaletteImage = nullptr;
+    ui::ImageControl* BMPPalette = nullptr;
+    ui::ColorPanel* FGPanel = nullptr;
+    ui::ColorPanel* BGPanel = nullptr;
+    QLabel* BIdxLabel = nullptr;
+    QLabel* EIdxLabel = nullptr;
+    QLabel* BLabel = nullptr;
+    QLabel* ELabel = nullptr;
+    QListWidget* SizeList = nullptr;
+
+    QScrollArea* ScrollBox1 = nullptr;
+    ui::PictureArea* ScrollContent = nullptr; // the picture, its progress bar, the empty window's text
+    ui::ImageControl* ShowImage = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+    QLabel* StatusPanel0 = nullptr; // zoom
+    QLabel* StatusPanel1 = nullptr; // pointer position
+    QLabel* StatusPanel2 = nullptr; // long hint
+
+    QMenu* FileMenu = nullptr;
+    QAction* Open1 = nullptr;
+    QMenu* OpenRecent1 = nullptr; // the last files opened or saved
+    QAction* Import1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* SaveAs1 = nullptr;
+    QAction* ExportAnimation1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* About1 = nullptr;
+    QMenu* EditMenu = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
+    // The keys of Import picture and Export animation while their commands are locked by the spinning
+    // palette: they say why nothing happens.
+    QShortcut* spinLockedKeys = nullptr;
+
+    QTimer* Timer1 = nullptr; // palette spinning: a tick every 120 ms
+    QTimer* Timer2 = nullptr; // the deferred save: a 1 ms one-shot, so the hourglass shows first
+};
+
+// Builds the controls into window (its menu bar, central widget and status bar), with their hints.
+// Besides the buttons' own clicks: Space clicks PlayB, Ctrl+= (Ctrl++) and Ctrl+- click ZinB and
+// ZoutB, as does the wheel with Ctrl held over the picture area (a click a notch), and a hovered
+// action shows its hint in StatusPanel2.
+MainControls buildMainControls(QMainWindow& window);
+
+// A new picture shows at 100 %, and the commands that need one are enabled.
+void showPictureControls(const MainControls& controls);
+
+// The editing mode that the page shown, its tool button down and the size list's row give.
+ToolModes shownToolModes(const MainControls& controls, std::uint32_t currentToolIndex);
+
+// The swatches, their labels and the palette strip: in use with their hints on the colouring page,
+// grey and disabled on the setup page.
+void showColoringControls(const MainControls& controls, bool coloring);
+
+// The file commands and view buttons that are locked while the palette spins, and the locked
+// commands' keys that say why.
+void setSpinLockedControls(const MainControls& controls, bool enabled);
+
+// Open Recent lists files ("&1 path", ...), each opening through open and showing its path in
+// StatusPanel2 while hovered; enabled when it lists any and unlocked.
+void showRecentFiles(const MainControls& controls, const QStringList& files, bool unlocked,
+                     const std::function<void(const QString& path)>& open);
+
+// The swatches, their index labels and the Begin/End marks under the strip, for a strip of
+// spinCount colours.
+void showBeginEnd(const MainControls& controls, int spinCount, int begin, unsigned beginColor, int end,
+                  unsigned endColor);
+
+} // namespace rv
