@@ -1,6 +1,6 @@
 // The main window's controls: the tool panel, the picture area, the bottom panel with the palette
 // strip, the status bar, the menus and their actions, the keys beside them and the two timers. Built
-// here, wired to the handlers by the window.
+// here, wired to the window's handlers by wireMainControls (main_wiring.cpp).
 #pragma once
 
 #include "ui/controls.h"
@@ -22,6 +22,7 @@ class QScrollArea;
 class QShortcut;
 class QTabWidget;
 class QTimer;
+class TForm1;
 
 namespace rv {
 namespace ui {
@@ -93,6 +94,9 @@ struct MainControls {
 // ZoutB, as does the wheel with Ctrl held over the picture area (a click a notch), and a hovered
 // action shows its hint in StatusPanel2.
 MainControls buildMainControls(QMainWindow& window);
+
+// Connects the controls to form's handlers: the commands, buttons, timers and pointer events.
+void wireMainControls(const MainControls& controls, TForm1& form);
 
 // A new picture shows at 100 %, and the commands that need one are enabled.
 void showPictureControls(const MainControls& controls);

@@ -1,35 +1,19 @@
 #include "rotavue_main.h"
 
-#include "desktop/desktop_files.h"
-#include "document/color_layers.h"
-#include "document/errors.h"
-#include "document/loading.h"
 #include "rotavue_about.h"
-#include "rotavue_palette.h"
 #include "rotavue_text.h"
 #include "ui/first_paint.h"
 #include "ui/hint_follower.h"
-#include "ui/owner_draw.h"
-#include "ui/picture_area.h"
-#include "ui/readout_width.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
-#include <QDynamicPropertyChangeEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenuBar>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QScreen>
-#include <QScrollArea>
-#include <QStatusBar>
 #include <QTabWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 
 using namespace rv;
@@ -41,7 +25,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<
     resize(573, 456);
     controls = buildMainControls(*this);
     controls.ShowImage->setImage(&view.image());
-    wireHandlers();
+    wireMainControls(controls, *this);
     session.attach(toolWindow);
     session.observe(&journal);
     journal.onFailure([this](const QString& reason) {
@@ -76,55 +60,6 @@ void TForm1::setDialogs(TForm2* f2, TForm3* f3, TAboutBox* about)
 void TForm1::setDialogProvider(std::unique_ptr<ui::Dialogs> provider)
 {
     dialogs = std::move(provider);
-}
-
-void TForm1::wireHandlers()
-{
-    connect(controls.Open1, &QAction::triggered, this, &TForm1::Open1Click);
-    connect(controls.OpenB, &QToolButton::clicked, this, &TForm1::OpenBClick);
-    connect(controls.Save1, &QAction::triggered, this, &TForm1::Save1Click);
-    connect(controls.SaveB, &QToolButton::clicked, this, &TForm1::SaveBClick);
-    connect(controls.SaveAs1, &QAction::triggered, this, &TForm1::SaveAs1Click);
-    connect(controls.Import1, &QAction::triggered, this, &TForm1::Import1Click);
-    connect(controls.ExportAnimation1, &QAction::triggered, this, &TForm1::ExportAnimation1Click);
-    connect(controls.Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
-    connect(controls.About1, &QAction::triggered, this, &TForm1::About1Click);
-    connect(controls.Undo1, &QAction::triggered, this, [this] { Undo1Click(); });
-    connect(controls.Redo1, &QAction::triggered, this, [this] { Redo1Click(); });
-    connect(controls.Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    connect(controls.Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
-    connect(controls.ZinB, &QToolButton::clicked, this, &TForm1::ZinBClick);
-    connect(controls.ZoutB, &QToolButton::clicked, this, &TForm1::ZoutBClick);
-    connect(controls.RefreshB, &QToolButton::clicked, this, &TForm1::RefreshBClick);
-    connect(controls.ViewSpinB, &QToolButton::clicked, this, &TForm1::ViewSpinBClick);
-    connect(controls.ViewBMPB, &QToolButton::clicked, this, &TForm1::ViewBMPBClick);
-    connect(controls.PlayB, &QToolButton::clicked, this, &TForm1::PlayBClick);
-    connect(controls.PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
-    connect(controls.SetupTools, &QButtonGroup::idClicked, this, [this](int id) { ToolButtonClick(0, id); });
-    connect(controls.ColoringTools, &QButtonGroup::idClicked, this, [this](int id) { ToolButtonClick(1, id); });
-    connect(controls.SizeList, &QListWidget::currentRowChanged, this, [this] { SizeListClick(); });
-    connect(controls.SpinAreaCombo, &QComboBox::currentIndexChanged, this, [this] { SpinAreaComboChange(); });
-    connect(controls.ShowImage, &ui::ImageControl::mousePressed, this, [this](QMouseEvent* e) {
-        const QPoint p = ui::pointerPixel(e);
-        ShowImageMouseDown(e->button(), e->modifiers() & Qt::ShiftModifier, p.x(), p.y());
-    });
-    connect(controls.ShowImage, &ui::ImageControl::mouseMoved, this, [this](QMouseEvent* e) {
-        const QPoint p = ui::pointerPixel(e);
-        ShowImageMouseMove(e->modifiers() & Qt::ShiftModifier, p.x(), p.y(),
-                           e->buttons() & (Qt::LeftButton | Qt::RightButton));
-    });
-    connect(controls.ShowImage, &ui::ImageControl::mouseReleased, this, [this](QMouseEvent* e) {
-        const QPoint p = ui::pointerPixel(e);
-        ShowImageMouseUp(e->button(), e->modifiers() & Qt::ShiftModifier, p.x(), p.y());
-    });
-    connect(controls.PaletteImage, &ui::ImageControl::mouseReleased, this, [this](QMouseEvent* e) {
-        const QPoint p = ui::pointerPixel(e);
-        PaletteImageMouseUp(e->button(), p.x(), p.y());
-    });
-    // Only the left button's double click opens Palette Edit; the others' clicks set Begin and End.
-    connect(controls.PaletteImage, &ui::ImageControl::doubleClicked, this, [this](QMouseEvent* e) {
-        if (e->button() == Qt::LeftButton) PaletteImageDblClick();
-    });
 }
 
 void TForm1::FormCreate(const QString& firstArgument)
@@ -187,7 +122,7 @@ void TForm1::LoadPicture(const QString& path)
     endStroke();
     SessionUpdate shown;
     try {
-        shown = session.load(path, *this);
+        shown = session.load(path, feedback);
     } catch (const FileFailure& e) {
         reportReadFailure(e, oldCaption);
         return;
@@ -232,25 +167,6 @@ void TForm1::RedrawView(int x, int y, int width, int height)
         controls.ShowImage->update();
     else
         controls.ShowImage->updateImageRect(QRect(x, y, width, height));
-}
-
-// ---- Feedback ----
-
-void TForm1::setCaption(const QString& text)
-{
-    setWindowTitle(text);
-}
-
-void TForm1::showProgress(bool visible)
-{
-    controls.ProgressBar1->setVisible(visible);
-    if (visible) controls.ProgressBar1->repaint();
-}
-
-void TForm1::setProgress(int percent)
-{
-    controls.ProgressBar1->setValue(percent);
-    if (controls.ProgressBar1->isVisible()) controls.ProgressBar1->repaint();
 }
 
 // ---- Hints ----

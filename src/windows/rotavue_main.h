@@ -6,13 +6,13 @@
 #include "desktop/desktop_files.h"
 #include "document/document.h"
 #include "document/errors.h"
-#include "document/feedback.h"
 #include "document/history.h"
 #include "document/view.h"
 #include "main_controls.h"
 #include "main_dialogs.h"
 #include "recovery/journal.h"
 #include "session/edit_session.h"
+#include "tool_window.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 
@@ -30,7 +30,7 @@ namespace rv::test {
 class MainWindowDriver;
 }
 
-class TForm1 : public QMainWindow, private rv::Feedback {
+class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -145,15 +145,10 @@ protected:
 private:
     // The tests and benchmarks reach the controls through their driver.
     friend class rv::test::MainWindowDriver;
-    // The widgets, menus, actions, keys and timers, wired to the handlers by wireHandlers.
+    friend class ToolWindow;
+    // The widgets, menus, actions, keys and timers, wired to the handlers by wireMainControls.
     rv::MainControls controls;
 
-    // rv::Feedback: caption and progress of long operations.
-    void setCaption(const QString& text) override;
-    void showProgress(bool visible) override;
-    void setProgress(int percent) override;
-
-    void wireHandlers();
     void FormClose();
     rv::ViewOptions viewOptions() const;
 
@@ -174,23 +169,6 @@ private:
     // Cancels the pending text and closes its window.
     void endPendingText();
     QObject* pictureEvents = nullptr;
-    // The tools' context: the session's document, the view and this window's picture control and
-    // palette strip.
-    class ToolWindow final : public rv::ToolContext {
-    public:
-        explicit ToolWindow(TForm1& form) : form_(form) {}
-        rv::Document& document() override;
-        rv::LayerBitmap& view() override;
-        rv::Feedback& feedback() override;
-        void redrawView(const QRect& r) override;
-        void repaint(const QRect& r) override;
-        void setPictureHint(const QString& hint) override;
-        void paletteChanged() override;
-        void startText(bool inSpinColor) override;
-
-    private:
-        TForm1& form_;
-    };
 
     // ---- Palette strip (private) ----
     QImage paletteStrip; // PaletteImage's picture
@@ -272,6 +250,7 @@ private:
     rv::EditSession session;
     rv::Document& doc = session.document();
     ToolWindow toolWindow{*this};
+    WindowFeedback feedback{*this, controls};
     rv::LayerBitmap view; // ShowImage's 320x200 surface
     std::unique_ptr<rv::ui::Dialogs> dialogs;
     QString openDialogFileName;   // OpenDialog1's file name

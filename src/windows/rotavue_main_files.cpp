@@ -139,7 +139,7 @@ bool TForm1::savePictureReporting(const QString& targetPath)
     Recoloring moved;
     SessionUpdate shown;
     try {
-        shown = session.save(targetPath, *this, &moved);
+        shown = session.save(targetPath, feedback, &moved);
     } catch (const PlatformError& e) {
         setWindowTitle(oldCaption);
         controls.ProgressBar1->hide();

@@ -36,7 +36,7 @@ void TForm1::ImportPicture(const QString& path)
         if (!dialogs->importOptions(this, source, doc.loaded() ? doc.SpinColorCount : 16, options)) return;
         const QuantizedPicture result = ImportResult(source, options);
         note = result.note;
-        shown = session.adopt(result, path, *this);
+        shown = session.adopt(result, path, feedback);
     } catch (const FileFailure& e) {
         reportReadFailure(e, oldCaption);
         return;

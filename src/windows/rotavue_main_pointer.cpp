@@ -11,39 +11,6 @@
 
 using namespace rv;
 
-Document& TForm1::ToolWindow::document()
-{
-    return form_.doc;
-}
-LayerBitmap& TForm1::ToolWindow::view()
-{
-    return form_.view;
-}
-Feedback& TForm1::ToolWindow::feedback()
-{
-    return form_;
-}
-void TForm1::ToolWindow::redrawView(const QRect& r)
-{
-    form_.RedrawView(r.x(), r.y(), r.width(), r.height());
-}
-void TForm1::ToolWindow::repaint(const QRect& r)
-{
-    form_.controls.ShowImage->updateImageRect(r);
-}
-void TForm1::ToolWindow::setPictureHint(const QString& hint)
-{
-    form_.setShowImageHint(hint);
-}
-void TForm1::ToolWindow::paletteChanged()
-{
-    form_.DrawPalettes();
-}
-void TForm1::ToolWindow::startText(bool inSpinColor)
-{
-    form_.startText(inSpinColor);
-}
-
 QPoint TForm1::pictureAt(int x, int y) const
 {
     return mapToPicture(QPoint(x, y), controls.ShowImage->width(), controls.ShowImage->height());

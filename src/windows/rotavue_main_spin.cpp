@@ -50,8 +50,8 @@ void TForm1::StartSpinning()
     // Down but disabled while the first cycle builds its frames: the greyed triangle.
     controls.PlayB->setEnabled(false);
     setSpinLockedControls(false);
-    setProgress(0);
-    showProgress(true);
+    feedback.setProgress(0);
+    feedback.showProgress(true);
 }
 
 void TForm1::StopSpinning()
@@ -63,18 +63,18 @@ void TForm1::StopSpinning()
     controls.PlayB->setChecked(false); // raises no click
     controls.Timer1->stop();
     controls.ShowImage->setCursor(Qt::CrossCursor);
-    showProgress(false);
+    feedback.showProgress(false);
     RedrawWholeView();
     UpdateToolState();
 }
 
 void TForm1::Timer1Timer()
 {
-    const SpinStep step = AdvanceSpin(doc, view, *this);
+    const SpinStep step = AdvanceSpin(doc, view, feedback);
     // Disabled, with the bar showing, only until the last frame of the first cycle is built.
     if (step.framesComplete) {
         controls.PlayB->setEnabled(true);
-        showProgress(false);
+        feedback.showProgress(false);
     }
     if (doc.Spinning) controls.ShowImage->update();
 }
