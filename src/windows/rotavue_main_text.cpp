@@ -18,7 +18,7 @@ void TForm1::startText(bool inSpinColor)
     rv::StartText(doc, inSpinColor);
     controls.ShowImage->setCursor(Qt::ArrowCursor);
     setShowImageHint(kTextPlacementHint);
-    RenderText(QString(), defaultTextFont());
+    RedrawWholeView();
     ownDialogs.textInput().show();
     ownDialogs.textInput().activateWindow();
 }
@@ -42,8 +42,6 @@ void TForm1::CommitText()
     // Only a pending text has glyphs that belong to the picture.
     if (!doc.TextPending) return;
     closeTextInput();
-    controls.ShowImage->setCursor(Qt::CrossCursor);
-    setShowImageHint(kTextToolHint);
     showSessionUpdate(session.edit(toolName(ToolCode::Text), rv::CommitText));
 }
 
@@ -51,16 +49,17 @@ void TForm1::CancelText()
 {
     closeTextInput();
     rv::CancelText(doc);
-    controls.ShowImage->setCursor(Qt::CrossCursor);
-    setShowImageHint(kTextToolHint);
     RedrawWholeView();
     UpdateToolState();
 }
 
 void TForm1::closeTextInput()
 {
-    // The window belongs to the pending text: whoever ends the text closes it.
+    // The window belongs to the pending text: whoever ends the text closes it, and the tool's
+    // cursor and hint come back.
     if (TForm3* input = ownDialogs.textInputMade()) input->hide();
+    controls.ShowImage->setCursor(Qt::CrossCursor);
+    setShowImageHint(kTextToolHint);
 }
 
 void TForm1::endPendingText()

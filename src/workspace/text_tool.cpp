@@ -36,6 +36,7 @@ void StartText(Document& doc, bool inSpinColor)
     doc.TextX = 0;
     doc.TextY = 0;
     doc.TextInSpinColor = inSpinColor;
+    RenderText(doc.TextImage, QString(), defaultTextFont());
 }
 
 void PlaceText(Document& doc, QPoint at)

@@ -25,8 +25,9 @@ QFont defaultTextFont();
 // the font's height, at most 320 by 200.
 void RenderText(TextRaster& raster, const QString& text, const QFont& font);
 
-// A text becomes pending at the picture's top-left corner; it joins the spin area when inSpinColor
-// (the left button started it), else it is cut out of it.
+// A text becomes pending at the picture's top-left corner, without glyphs yet (RenderText of no
+// text in defaultTextFont); it joins the spin area when inSpinColor (the left button started it),
+// else it is cut out of it.
 void StartText(Document& doc, bool inSpinColor);
 
 // The pending text dropped at a pixel of the picture: its top-left corner, and the pointer, go there.

@@ -126,5 +126,13 @@ TEST(TextTool, AnEmptyTextChangesNothingAndCancelLeavesNoExtent)
         EXPECT_EQ(doc.TextImage.Height, 0);
         EXPECT_TRUE(doc.TextImage.image == rendered);
         EXPECT_TRUE(*doc.SpinAreaLayer == before);
+
+        // A text started after that one shows none of its glyphs.
+        StartText(doc, left);
+        EXPECT_EQ(doc.TextImage.Width, 0);
+        EXPECT_GT(doc.TextImage.Height, 0);
+        MaskBitmap none;
+        none.fill(false);
+        EXPECT_TRUE(doc.TextImage.image == none);
     }
 }
