@@ -467,4 +467,16 @@ void showBeginEnd(const MainControls& c, int spinCount, int begin, unsigned begi
     c.ELabel->adjustSize();
 }
 
+void PaletteImages::show(const MainControls& controls, const Document& doc, bool coloring)
+{
+    renderPaletteStrip(doc, coloring, strip);
+    controls.PaletteImage->resize(strip.width(), kStripHeight);
+    controls.PaletteImage->setImage(&strip);
+    renderPictureGrid(doc, grid);
+    controls.BMPPalette->setImage(&grid);
+    if (!coloring) return;
+    showBeginEnd(controls, doc.SpinColorCount, doc.BeginIndex, doc.spinColor(doc.BeginIndex), doc.EndIndex,
+                 doc.spinColor(doc.EndIndex));
+}
+
 } // namespace rv

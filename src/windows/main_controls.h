@@ -3,9 +3,11 @@
 // here, wired to the window's handlers by wireMainControls (main_wiring.cpp).
 #pragma once
 
+#include "document/document.h"
 #include "ui/controls.h"
 #include "workspace/tool_modes.h"
 
+#include <QImage>
 #include <QStringList>
 #include <array>
 #include <functional>
@@ -116,6 +118,14 @@ void setSpinLockedControls(const MainControls& controls, bool enabled);
 // StatusPanel2 while hovered; enabled when it lists any and unlocked.
 void showRecentFiles(const MainControls& controls, const QStringList& files, bool unlocked,
                      const std::function<void(const QString& path)>& open);
+
+// The palette strip's and the picture palette's images, shown by PaletteImage and BMPPalette. On the
+// colouring page the strip marks Begin and End, and the swatches and letters under it follow them.
+struct PaletteImages {
+    QImage strip;
+    QImage grid;
+    void show(const MainControls& controls, const Document& doc, bool coloring);
+};
 
 // The swatches, their index labels and the Begin/End marks under the strip, for a strip of
 // spinCount colours.

@@ -171,8 +171,7 @@ private:
     QObject* pictureEvents = nullptr;
 
     // ---- Palette strip (private) ----
-    QImage paletteStrip; // PaletteImage's picture
-    QImage pictureGrid;  // BMPPalette's picture
+    rv::PaletteImages paletteImages;
 
     // ---- Saving and file commands (private) ----
     // SavePicture that tells whether the file was written; a failure has been reported and the

@@ -10,16 +10,7 @@ using namespace rv;
 
 void TForm1::DrawPalettes()
 {
-    if (!doc.loaded()) return;
-    const bool coloring = controls.PageControl1->currentIndex() == 1;
-    renderPaletteStrip(doc, coloring, paletteStrip);
-    controls.PaletteImage->resize(paletteStrip.width(), kStripHeight);
-    controls.PaletteImage->setImage(&paletteStrip);
-    renderPictureGrid(doc, pictureGrid);
-    controls.BMPPalette->setImage(&pictureGrid);
-    if (!coloring) return;
-    showBeginEnd(controls, doc.SpinColorCount, doc.BeginIndex, doc.spinColor(doc.BeginIndex), doc.EndIndex,
-                 doc.spinColor(doc.EndIndex));
+    if (doc.loaded()) paletteImages.show(controls, doc, controls.PageControl1->currentIndex() == 1);
 }
 
 void TForm1::PaletteImageMouseUp(Qt::MouseButton button, int x, int)
