@@ -152,14 +152,14 @@ private:
     void FormClose();
     rv::ViewOptions viewOptions() const;
 
-    // ---- Tool modes, hints, zoom (private) ----
+    // ---- Tool modes, hints, zoom ----
     // The zoom becomes percent, ShowImage takes size, and the zoom buttons follow.
     void applyZoomStep(int percent, QSize size);
     int zoom = 0;
     // The hint under the pointer, wherever it is on the program's windows, goes to status panel 2.
     std::unique_ptr<rv::ui::HintFollower> hints;
 
-    // ---- Pointer handling, spin-area tools, text tool (private) ----
+    // ---- Pointer handling, spin-area tools, text tool ----
     // Installs, on first use, the picture's filter for double clicks and for dragging pending text.
     void setUpPictureEvents();
     // The picture pixel under the control's pixel (x, y).
@@ -169,11 +169,9 @@ private:
     // Cancels the pending text and closes its window.
     void endPendingText();
     QObject* pictureEvents = nullptr;
-
-    // ---- Palette strip (private) ----
     rv::PaletteImages paletteImages;
 
-    // ---- Saving and file commands (private) ----
+    // ---- Saving and file commands ----
     // SavePicture that tells whether the file was written; a failure has been reported and the
     // document, the caption and the cursor are as they were before the save. A save that recoloured
     // ordinary pixels says so in status panel 2.
@@ -184,7 +182,7 @@ private:
     // the save and then the load).
     void openChosenFile(const QString& path);
 
-    // ---- Recent files, dropped files, window geometry (private) ----
+    // ---- Recent files, dropped files, window geometry ----
     // path was opened or saved: it goes first in Open Recent (written to the settings once the window
     // has first been painted, when it is noted before).
     void noteRecentFile(const QString& path);
@@ -198,17 +196,16 @@ private:
     // for a name first when the picture has no file (SaveFirst; the caller's step follows once the
     // save succeeded; Keep when the name is cancelled), No discards, Cancel keeps.
     UnsavedChanges askToSaveChanges();
-    // Whether the window may close now; with a save first, it closes after that save succeeded.
     // askToSaveChanges for a step that replaces or closes the document: true when the step may run
     // now; with a save first, the step becomes afterSave and runs once that save succeeded.
     bool mayReplaceDocument(AfterSave step);
-    bool mayClose();
+    bool mayClose() { return mayReplaceDocument(AfterSave::Close); }
     std::optional<AfterSave> afterSave;
     // Sets the name the deferred save writes: the document's file, or a name the Save As dialog
     // asks for. False when cancelled.
     bool chooseSaveTarget(bool askAlways);
 
-    // ---- Importing pictures (private) ----
+    // ---- Importing pictures ----
     // Import's work after its file dialog: the question when the picture has changed, then the
     // import (or the save and then the import).
     void importChosenFile(const QString& path);
@@ -222,11 +219,11 @@ private:
     void reportReadFailure(const rv::FileFailure& failure, const QString& oldCaption);
     QString importDialogFileName; // the import file dialog's file name
 
-    // ---- Palette spinning and Palette Edit (private) ----
+    // ---- Palette spinning and Palette Edit ----
     // The file commands and view buttons that are locked while the palette spins.
     void setSpinLockedControls(bool enabled);
 
-    // ---- Undo, redo and the session (private) ----
+    // ---- Undo, redo and the session ----
     void updateEditMenu();
     // Shows what a session call changed: the tool state, the view, the palette strip, the Edit menu
     // and the caption.

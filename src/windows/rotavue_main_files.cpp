@@ -97,11 +97,6 @@ void TForm1::Exit1Click()
     close();
 }
 
-bool TForm1::mayClose()
-{
-    return mayReplaceDocument(AfterSave::Close);
-}
-
 void TForm1::armDeferredSave()
 {
     controls.ShowImage->setCursor(Qt::WaitCursor);
