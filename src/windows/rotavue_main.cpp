@@ -82,7 +82,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     // Exit, its shortcut, the close box and the desktop's request all end here. A stroke held
     // meanwhile ends first, so that the question knows of it.
     endStroke();
-    if (!mayClose()) {
+    if (!saves.mayReplaceDocument(AfterSave::Close)) {
         event->ignore();
         return;
     }

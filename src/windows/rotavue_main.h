@@ -11,6 +11,7 @@
 #include "main_controls.h"
 #include "main_dialogs.h"
 #include "recovery/journal.h"
+#include "save_flow.h"
 #include "session/edit_session.h"
 #include "tool_window.h"
 #include "ui/controls.h"
@@ -55,10 +56,9 @@ public:
     const rv::EditSession& editSession() const { return session; }
     // The picture's zoom: 100 to 800 percent of its area, 0 before the first picture.
     int zoomPercent() const { return zoom; }
-    // The step that waits for the deferred save to succeed: opening the file Open chose, importing
-    // the one Import chose, or closing the window. None once the save has run.
-    enum class AfterSave { Open, Import, Close };
-    std::optional<AfterSave> pendingAfterSave() const { return afterSave; }
+    // The step that waits for the deferred save to succeed. None once the save has run.
+    using AfterSave = rv::SaveFlow::AfterSave;
+    std::optional<AfterSave> pendingAfterSave() const { return saves.pendingStep(); }
 
     // ---- Document, files and view ----
     void LoadPicture(const QString& path);
@@ -172,12 +172,8 @@ private:
     rv::PaletteImages paletteImages;
 
     // ---- Saving and file commands ----
-    // SavePicture that tells whether the file was written; a failure has been reported and the
-    // document, the caption and the cursor are as they were before the save. A save that recoloured
-    // ordinary pixels says so in status panel 2.
-    bool savePictureReporting(const QString& targetPath);
-    // The hourglass over the picture, then the save in Timer2's tick.
-    void armDeferredSave();
+    // What the save flow asks of the window.
+    rv::SaveFlow::Window saveCalls();
     // Open's work after its dialog: the question when the picture has changed, then the load (or
     // the save and then the load).
     void openChosenFile(const QString& path);
@@ -189,21 +185,6 @@ private:
     rv::RecentFiles recent;
     void updateRecentMenu();
     void restoreWindowGeometry();
-
-    // What to do with unsaved changes before the document goes (Open, closing the window).
-    enum class UnsavedChanges { Discard, SaveFirst, Keep };
-    // Without changes: Discard. Otherwise the "Confirm" question: Yes arms the deferred save, asking
-    // for a name first when the picture has no file (SaveFirst; the caller's step follows once the
-    // save succeeded; Keep when the name is cancelled), No discards, Cancel keeps.
-    UnsavedChanges askToSaveChanges();
-    // askToSaveChanges for a step that replaces or closes the document: true when the step may run
-    // now; with a save first, the step becomes afterSave and runs once that save succeeded.
-    bool mayReplaceDocument(AfterSave step);
-    bool mayClose() { return mayReplaceDocument(AfterSave::Close); }
-    std::optional<AfterSave> afterSave;
-    // Sets the name the deferred save writes: the document's file, or a name the Save As dialog
-    // asks for. False when cancelled.
-    bool chooseSaveTarget(bool askAlways);
 
     // ---- Importing pictures ----
     // Import's work after its file dialog: the question when the picture has changed, then the
@@ -249,8 +230,9 @@ private:
     WindowFeedback feedback{*this, controls};
     rv::LayerBitmap view; // ShowImage's 320x200 surface
     std::unique_ptr<rv::ui::Dialogs> dialogs;
+    // The name a save writes, the unsaved-changes question, the deferred save and its next step.
+    rv::SaveFlow saves{*this, controls, session, feedback, dialogs, saveCalls()};
     QString openDialogFileName;   // OpenDialog1's file name
-    QString saveDialogFileName;   // SaveDialog1's file name
     QString exportDialogFileName; // the last GIF exported
 
     // Palette Edit, Text input and About. Last of the members, so that they go first, while the rest

@@ -20,7 +20,7 @@ void TForm1::Import1Click()
 void TForm1::importChosenFile(const QString& chosen)
 {
     importDialogFileName = chosen;
-    if (mayReplaceDocument(AfterSave::Import)) ImportPicture(chosen);
+    if (saves.mayReplaceDocument(AfterSave::Import)) ImportPicture(chosen);
 }
 
 void TForm1::ImportPicture(const QString& path)
