@@ -7,6 +7,7 @@
 #include "workspace/edit_menu.h"
 #include "workspace/palette_strip.h"
 #include "workspace/tool_modes.h"
+#include "workspace/zoom.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -387,6 +388,23 @@ void showPictureControls(const MainControls& c)
     c.ExportAnimation1->setEnabled(true);
     c.StatusPanel0->setText(QStringLiteral("100 %"));
     c.ZinB->setEnabled(true);
+}
+
+int showZoomStep(const MainControls& c, int percent, bool in)
+{
+    if (in ? percent >= kMaxZoom : percent <= kMinZoom) return percent;
+    if (const auto step = in ? zoomedIn(percent) : zoomedOut(percent)) {
+        // Leaving an end of the table enables the button towards it, reaching one disables the button
+        // beyond.
+        if (percent == kMinZoom) c.ZoutB->setEnabled(true);
+        if (percent == kMaxZoom) c.ZinB->setEnabled(true);
+        percent = step->percent;
+        c.ScrollContent->setPictureSize(step->size);
+        if (percent == kMaxZoom) c.ZinB->setEnabled(false);
+        if (percent == kMinZoom) c.ZoutB->setEnabled(false);
+    }
+    c.StatusPanel0->setText(zoomText(percent));
+    return percent;
 }
 
 ToolModes shownToolModes(const MainControls& c, std::uint32_t currentToolIndex)

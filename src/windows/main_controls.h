@@ -103,6 +103,10 @@ void wireMainControls(const MainControls& controls, TForm1& form);
 // A new picture shows at 100 %, and the commands that need one are enabled.
 void showPictureControls(const MainControls& controls);
 
+// Zooms the picture one step in (or out) from percent: ShowImage takes the step's size, and the zoom
+// buttons and StatusPanel0 follow. Returns the new percent (percent itself at the end of the table).
+int showZoomStep(const MainControls& controls, int percent, bool in);
+
 // The editing mode that the page shown, its tool button down and the size list's row give.
 ToolModes shownToolModes(const MainControls& controls, std::uint32_t currentToolIndex);
 

@@ -6,7 +6,6 @@
 #include "tools/tool_table.h"
 #include "ui/picture_area.h"
 #include "workspace/tool_modes.h"
-#include "workspace/zoom.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -90,27 +89,12 @@ void TForm1::SpinAreaComboChange()
 
 void TForm1::ZinBClick()
 {
-    if (zoom >= kMaxZoom) return;
-    if (const auto step = zoomedIn(zoom)) applyZoomStep(step->percent, step->size);
-    controls.StatusPanel0->setText(zoomText(zoom));
+    zoom = showZoomStep(controls, zoom, true);
 }
 
 void TForm1::ZoutBClick()
 {
-    if (zoom <= kMinZoom) return;
-    if (const auto step = zoomedOut(zoom)) applyZoomStep(step->percent, step->size);
-    controls.StatusPanel0->setText(zoomText(zoom));
-}
-
-void TForm1::applyZoomStep(int percent, QSize size)
-{
-    // Leaving an end of the table enables the button towards it, reaching one disables the button beyond.
-    if (zoom == kMinZoom) controls.ZoutB->setEnabled(true);
-    if (zoom == kMaxZoom) controls.ZinB->setEnabled(true);
-    zoom = percent;
-    controls.ScrollContent->setPictureSize(size);
-    if (percent == kMaxZoom) controls.ZinB->setEnabled(false);
-    if (percent == kMinZoom) controls.ZoutB->setEnabled(false);
+    zoom = showZoomStep(controls, zoom, false);
 }
 
 void TForm1::RefreshBClick()
