@@ -2,8 +2,10 @@
 
 #include "desktop/desktop_files.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace rv::ui {
 
@@ -15,6 +17,20 @@ void keepOnScreen(QWidget* window, QSize size)
     const QRect frame(window->frameGeometry().topLeft(), size + window->frameGeometry().size() - window->size());
     const QPoint shift = fittedToScreen(frame, screen->availableGeometry()).topLeft() - frame.topLeft();
     if (!shift.isNull()) window->move(window->pos() + shift);
+}
+
+void placeMainWindow(QWidget& window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        window.move(free.center().x() - window.width() / 2,
+                    std::max(free.top(), free.center().y() - window.height() / 2));
+    }
+    const QByteArray geometry = storedWindowGeometry();
+    if (geometry.isEmpty() || !window.restoreGeometry(geometry)) return;
+    // The stored bytes are only a wish.
+    const QRect fitted = fittedToScreen(window.geometry(), window.screen()->availableGeometry());
+    if (fitted != window.geometry()) window.setGeometry(fitted);
 }
 
 } // namespace rv::ui

@@ -4,6 +4,7 @@
 #include "rotavue_text.h"
 #include "ui/first_paint.h"
 #include "ui/hint_follower.h"
+#include "ui/screen_room.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,9 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTabWidget>
-#include <algorithm>
 
 using namespace rv;
 using rv::ui::setHint;
@@ -34,12 +33,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<
     hints = std::make_unique<ui::HintFollower>(
         [this](const QString& hint) { controls.StatusPanel2->setText(ui::longHint(hint)); });
 
-    // Centred, its title bar kept on the screen even where the window is taller than the screen.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect free = screen->availableGeometry();
-        move(free.center().x() - width() / 2, std::max(free.top(), free.center().y() - height() / 2));
-    }
-    restoreWindowGeometry();
+    ui::placeMainWindow(*this);
     updateRecentMenu();
     setAcceptDrops(true);
     // A recent file noted at start-up is written once the window is on the screen, after what its

@@ -153,8 +153,6 @@ private:
     rv::ViewOptions viewOptions() const;
 
     // ---- Tool modes, hints, zoom ----
-    // The zoom becomes percent, ShowImage takes size, and the zoom buttons follow.
-    void applyZoomStep(int percent, QSize size);
     int zoom = 0;
     // The hint under the pointer, wherever it is on the program's windows, goes to status panel 2.
     std::unique_ptr<rv::ui::HintFollower> hints;
@@ -178,13 +176,12 @@ private:
     // the save and then the load).
     void openChosenFile(const QString& path);
 
-    // ---- Recent files, dropped files, window geometry ----
+    // ---- Recent files and dropped files ----
     // path was opened or saved: it goes first in Open Recent (written to the settings once the window
     // has first been painted, when it is noted before).
     void noteRecentFile(const QString& path);
     rv::RecentFiles recent;
     void updateRecentMenu();
-    void restoreWindowGeometry();
 
     // ---- Importing pictures ----
     // Import's work after its file dialog: the question when the picture has changed, then the

@@ -1,5 +1,4 @@
-// What the main window shares with the desktop: the recent files, files dropped on the window, and
-// the window's position and size between runs.
+// What the main window shares with the desktop: the recent files and files dropped on the window.
 #include "rotavue_main.h"
 
 #include "desktop/desktop_files.h"
@@ -10,7 +9,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QScreen>
 
 using namespace rv;
 
@@ -58,13 +56,4 @@ void TForm1::dropEvent(QDropEvent* event)
         importChosenFile(path);
         break;
     }
-}
-
-void TForm1::restoreWindowGeometry()
-{
-    const QByteArray geometry = storedWindowGeometry();
-    if (geometry.isEmpty() || !restoreGeometry(geometry)) return;
-    // The stored bytes are only a wish: the window never comes back larger than the screen, nor off it.
-    const QRect fitted = fittedToScreen(this->geometry(), screen()->availableGeometry());
-    if (fitted != this->geometry()) setGeometry(fitted);
 }

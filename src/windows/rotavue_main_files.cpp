@@ -1,8 +1,10 @@
 // The file commands. Saving, and the question about unsaved changes before the document goes, are
 // the save flow's (save_flow.h); the window opens, imports or closes once the flow says it may.
+// Export animation's dialogs and writing are export_command.h's.
 #include "rotavue_main.h"
 
 #include "desktop/desktop_files.h"
+#include "export_command.h"
 
 using namespace rv;
 
@@ -29,6 +31,13 @@ void TForm1::Save1Click()
 void TForm1::SaveAs1Click()
 {
     saves.save(true);
+}
+
+void TForm1::ExportAnimation1Click()
+{
+    if (!doc.loaded() || doc.Spinning) return;
+    endStroke();
+    exportAnimation(*this, controls, *dialogs, doc, exportDialogFileName);
 }
 
 void TForm1::Exit1Click()

@@ -1,0 +1,23 @@
+// Export animation from the main window: one cycle of the spinning colours written as an animated
+// GIF, or the picture with its colour cycling as an ILBM or the cycling player's JSON.
+#pragma once
+
+#include "document/document.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace rv {
+struct MainControls;
+namespace ui {
+class Dialogs;
+}
+
+// Asks the scale and the file (starting from lastExported, which becomes the file chosen), writes the
+// export with the hourglass over the picture, and says in StatusPanel2 what was written; a refused
+// name or a failure gets its box and writes nothing.
+void exportAnimation(QWidget& window, const MainControls& controls, ui::Dialogs& dialogs, const Document& doc,
+                     QString& lastExported);
+
+} // namespace rv
