@@ -90,9 +90,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::FormClose()
 {
     if (doc.Spinning) StopSpinning();
-    if (doc.TextPending) {
-        endPendingText();
-    }
+    if (doc.TextPending) text.end();
     session.close();
 }
 
@@ -138,9 +136,7 @@ void TForm1::reportReadFailure(const FileFailure& failure, const QString& oldCap
 void TForm1::showNewPicture(bool textWasPending, const SessionUpdate& shown)
 {
     // A pending text ends with the picture it was meant for.
-    if (textWasPending) {
-        endPendingText();
-    }
+    if (textWasPending) text.end();
     zoom = 100;
     showPictureControls(controls);
     showSessionUpdate(shown);

@@ -13,6 +13,7 @@
 #include "recovery/journal.h"
 #include "save_flow.h"
 #include "session/edit_session.h"
+#include "text_on_picture.h"
 #include "tool_window.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -70,9 +71,8 @@ public:
     void UpdateToolState();
     void PageControl1Change();
     void DrawPalettes();
-    void RenderText(const QString& text, const QFont& font);
-    void CommitText();
-    void CancelText();
+    // The text tool's pending text on the picture (the Text input window types, commits and cancels it).
+    rv::TextOnPicture& pictureText() { return text; }
 
     // ---- Animation ----
     void StartSpinning();
@@ -157,15 +157,12 @@ private:
     // The hint under the pointer, wherever it is on the program's windows, goes to status panel 2.
     std::unique_ptr<rv::ui::HintFollower> hints;
 
-    // ---- Pointer handling, spin-area tools, text tool ----
+    // ---- Pointer handling and the text tool ----
     // Installs, on first use, the picture's filter for double clicks and for dragging pending text.
     void setUpPictureEvents();
     // The picture pixel under the control's pixel (x, y).
     QPoint pictureAt(int x, int y) const;
-    void startText(bool inSpinColor);
-    void closeTextInput();
-    // Cancels the pending text and closes its window.
-    void endPendingText();
+    rv::TextOnPicture::Window textCalls();
     QObject* pictureEvents = nullptr;
     rv::PaletteImages paletteImages;
 
@@ -231,6 +228,8 @@ private:
     rv::SaveFlow saves{*this, controls, session, feedback, dialogs, saveCalls()};
     QString openDialogFileName;   // OpenDialog1's file name
     QString exportDialogFileName; // the last GIF exported
+
+    rv::TextOnPicture text{controls, session, ownDialogs, textCalls()};
 
     // Palette Edit, Text input and About. Last of the members, so that they go first, while the rest
     // of the window they refer to is still whole.

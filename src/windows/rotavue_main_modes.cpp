@@ -58,9 +58,7 @@ SessionUpdate TForm1::fitToPage()
         controls.PageControl1->setCurrentWidget(controls.TabSheet1);
     }
     const bool coloring = controls.PageControl1->currentWidget() == controls.TabSheet2;
-    if (coloring && doc.TextPending) {
-        endPendingText();
-    }
+    if (coloring && doc.TextPending) text.end();
     SessionUpdate shown = session.tidy([coloring](Document& d) {
         if (!coloring) return;
         rv::RefillFirstColorLayer(d);

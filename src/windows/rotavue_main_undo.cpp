@@ -50,7 +50,7 @@ void TForm1::stepThroughHistory(bool undo)
     // Not in the middle of a stroke; a pending text goes first.
     const History& history = session.history();
     if (!doc.loaded() || doc.Spinning || session.stroking() || !(undo ? history.canUndo() : history.canRedo())) return;
-    if (doc.TextPending) CancelText();
+    if (doc.TextPending) text.CancelText();
     SessionUpdate shown = undo ? session.undo() : session.redo();
     // As after Palette Edit: on the colouring page the layers fit the spin area and frame 0 shows them.
     shown |= fitToPage();

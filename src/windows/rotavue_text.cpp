@@ -50,25 +50,25 @@ void TForm3::FormShow() { Edit1->clear(); }
 
 void TForm3::FormActivate() { Edit1->setFocus(); }
 
-void TForm3::Edit1Change() { owner_->RenderText(Edit1->text(), Edit1->font()); }
+void TForm3::Edit1Change() { owner_->pictureText().RenderText(Edit1->text(), Edit1->font()); }
 
 void TForm3::Button3Click()
 {
     QFont font = Edit1->font();
     if (owner_->dialogProvider().chooseFont(this, font)) Edit1->setFont(font);
-    owner_->RenderText(Edit1->text(), Edit1->font());
+    owner_->pictureText().RenderText(Edit1->text(), Edit1->font());
 }
 
 void TForm3::Button1Click()
 {
     hide();
-    owner_->CommitText();
+    owner_->pictureText().CommitText();
 }
 
 void TForm3::Button2Click()
 {
     hide();
-    if (owner_->document().TextPending) owner_->CancelText();
+    if (owner_->document().TextPending) owner_->pictureText().CancelText();
 }
 
 void TForm3::reject() { Button2Click(); }

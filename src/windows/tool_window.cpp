@@ -36,7 +36,7 @@ void ToolWindow::paletteChanged()
 }
 void ToolWindow::startText(bool inSpinColor)
 {
-    form_.startText(inSpinColor);
+    form_.text.start(inSpinColor);
 }
 
 void WindowFeedback::setCaption(const QString& text)
