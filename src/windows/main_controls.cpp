@@ -335,7 +335,7 @@ void buildKeys(QMainWindow& window, MainControls& c)
     QObject::connect(zoomOut, &QShortcut::activated, c.ZoutB, &QAbstractButton::click);
     c.ScrollBox1->viewport()->installEventFilter(new CtrlWheelZoom(&window, c.ZinB, c.ZoutB));
 
-    // Enabled only while the palette spins (setSpinLockedControls).
+    // Enabled only while the palette spins (showSpinning).
     c.spinLockedKeys = new QShortcut(&window);
     c.spinLockedKeys->setKeys({c.Import1->shortcut(), c.ExportAnimation1->shortcut()});
     c.spinLockedKeys->setEnabled(false);
@@ -434,13 +434,28 @@ void showColoringControls(const MainControls& c, bool coloring)
     setHint(c.PaletteImage, coloring ? paletteStripHint() : QString());
 }
 
-void setSpinLockedControls(const MainControls& c, bool enabled)
+void showSpinning(const MainControls& c, bool spinning)
 {
+    setHint(c.PlayB, spinning ? QStringLiteral("Start/Stop palette spinning|Click to stop spinning.")
+                              : QStringLiteral("Start/Stop palette spinning|Click to spin palette."));
+    if (spinning) {
+        c.Timer1->start();
+        setHint(c.ShowImage, QString());
+        c.ShowImage->setCursor(Qt::WaitCursor);
+        c.PlayB->setEnabled(false);
+        c.ProgressBar1->setValue(0);
+    } else {
+        c.PlayB->setChecked(false); // raises no click
+        c.Timer1->stop();
+        c.ShowImage->setCursor(Qt::CrossCursor);
+    }
+    c.ProgressBar1->setVisible(spinning);
+    if (spinning) c.ProgressBar1->repaint();
     for (QWidget* w : std::initializer_list<QWidget*>{c.OpenB, c.SaveB, c.RefreshB, c.ViewSpinB, c.ViewBMPB})
-        w->setEnabled(enabled);
+        w->setEnabled(!spinning);
     for (QAction* a : {c.Open1, c.Save1, c.SaveAs1, c.Import1, c.ExportAnimation1})
-        a->setEnabled(enabled);
-    c.spinLockedKeys->setEnabled(!enabled);
+        a->setEnabled(!spinning);
+    c.spinLockedKeys->setEnabled(spinning);
 }
 
 void showRecentFiles(const MainControls& c, const QStringList& files, bool unlocked,

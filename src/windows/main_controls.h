@@ -114,9 +114,11 @@ ToolModes shownToolModes(const MainControls& controls, std::uint32_t currentTool
 // grey and disabled on the setup page.
 void showColoringControls(const MainControls& controls, bool coloring);
 
-// The file commands and view buttons that are locked while the palette spins, and the locked
-// commands' keys that say why.
-void setSpinLockedControls(const MainControls& controls, bool enabled);
+// The controls as the palette starts (or stops) spinning: Play's hint, Timer1, the picture's cursor
+// and hint, the progress bar of the first cycle's frames, and the file commands and view buttons
+// that are locked while it spins, with the locked commands' keys that say why. Starting, Play stays
+// down but disabled until the frames are built; stopping raises it without a click.
+void showSpinning(const MainControls& controls, bool spinning);
 
 // Open Recent lists files ("&1 path", ...), each opening through open and showing its path in
 // StatusPanel2 while hovered; enabled when it lists any and unlocked.

@@ -194,10 +194,6 @@ private:
     void reportReadFailure(const rv::FileFailure& failure, const QString& oldCaption);
     QString importDialogFileName; // the import file dialog's file name
 
-    // ---- Palette spinning and Palette Edit ----
-    // The file commands and view buttons that are locked while the palette spins.
-    void setSpinLockedControls(bool enabled);
-
     // ---- Undo, redo and the session ----
     void updateEditMenu();
     // Shows what a session call changed: the tool state, the view, the palette strip, the Edit menu

@@ -13,11 +13,6 @@
 
 using namespace rv;
 
-namespace {
-const QString kPlayHintStop = QStringLiteral("Start/Stop palette spinning|Click to stop spinning.");
-const QString kPlayHintSpin = QStringLiteral("Start/Stop palette spinning|Click to spin palette.");
-} // namespace
-
 void TForm1::PlayBClick()
 {
     // The button has already changed its state.
@@ -32,38 +27,22 @@ void TForm1::PlayBClick()
             QStringLiteral("Nothing spins yet: mark a spin area on the setup page and give it colours."));
 }
 
-void TForm1::setSpinLockedControls(bool enabled)
-{
-    rv::setSpinLockedControls(controls, enabled);
-    updateRecentMenu();
-    updateEditMenu();
-}
-
 void TForm1::StartSpinning()
 {
     if (!doc.loaded()) return;
-    ui::setHint(controls.PlayB, kPlayHintStop);
     BeginSpinning(doc);
-    controls.Timer1->start();
-    setShowImageHint(QString());
-    controls.ShowImage->setCursor(Qt::WaitCursor);
-    // Down but disabled while the first cycle builds its frames: the greyed triangle.
-    controls.PlayB->setEnabled(false);
-    setSpinLockedControls(false);
-    feedback.setProgress(0);
-    feedback.showProgress(true);
+    showSpinning(controls, true);
+    updateRecentMenu();
+    updateEditMenu();
 }
 
 void TForm1::StopSpinning()
 {
     if (!doc.loaded() || !doc.Spinning) return;
     EndSpinning(doc);
-    setSpinLockedControls(true);
-    ui::setHint(controls.PlayB, kPlayHintSpin);
-    controls.PlayB->setChecked(false); // raises no click
-    controls.Timer1->stop();
-    controls.ShowImage->setCursor(Qt::CrossCursor);
-    feedback.showProgress(false);
+    showSpinning(controls, false);
+    updateRecentMenu();
+    updateEditMenu();
     RedrawWholeView();
     UpdateToolState();
 }
