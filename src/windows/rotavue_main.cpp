@@ -1,12 +1,10 @@
 #include "rotavue_main.h"
 
 #include "rotavue_about.h"
-#include "rotavue_text.h"
 #include "ui/first_paint.h"
 #include "ui/hint_follower.h"
 #include "ui/screen_room.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -14,6 +12,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace rv;
 using rv::ui::setHint;

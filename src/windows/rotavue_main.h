@@ -15,15 +15,12 @@
 #include "session/edit_session.h"
 #include "text_on_picture.h"
 #include "tool_window.h"
-#include "ui/controls.h"
 #include "ui/dialogs.h"
 
 #include <QMainWindow>
-#include <QTimer>
 #include <array>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace rv::ui {
 class HintFollower;
@@ -223,8 +220,9 @@ private:
     // The name a save writes, the unsaved-changes question, the deferred save and its next step.
     rv::SaveFlow saves{*this, controls, session, feedback, dialogs, saveCalls()};
     QString openDialogFileName;   // OpenDialog1's file name
-    QString exportDialogFileName; // the last GIF exported
+    QString exportDialogFileName; // the last animation exported
 
+    // The text tool's pending text on the picture and its Text input window.
     rv::TextOnPicture text{controls, session, ownDialogs, textCalls()};
 
     // Palette Edit, Text input and About. Last of the members, so that they go first, while the rest

@@ -3,7 +3,6 @@
 
 #include "workspace/palette_strip.h"
 
-#include <QLabel>
 #include <QTabWidget>
 
 using namespace rv;

@@ -3,10 +3,7 @@
 
 #include "importing/import_picture.h"
 
-#include <QAction>
 #include <QLabel>
-#include <QMenu>
-#include <QProgressBar>
 
 using namespace rv;
 

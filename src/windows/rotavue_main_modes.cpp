@@ -2,16 +2,11 @@
 #include "rotavue_main.h"
 
 #include "document/color_layers.h"
-#include "rotavue_text.h"
 #include "tools/tool_table.h"
-#include "ui/picture_area.h"
 #include "workspace/tool_modes.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
-#include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QTabWidget>
 
 using namespace rv;

@@ -8,8 +8,6 @@
 #include "workspace/edit_menu.h"
 
 #include <QLabel>
-#include <QProgressBar>
-#include <QShortcut>
 
 using namespace rv;
 

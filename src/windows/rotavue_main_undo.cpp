@@ -2,12 +2,9 @@
 // where the window shows what a session call changed.
 #include "rotavue_main.h"
 
-#include "tools/tool_table.h"
 #include "workspace/edit_menu.h"
 
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
+#include <QAction>
 
 using namespace rv;
 
