@@ -1,5 +1,6 @@
 // Pointer handling on the picture: the mapping to picture pixels and the status position; the
 // session runs the stroke, and the tool that ToolCode chooses draws through the window's context.
+// A pending text is dragged and dropped here; the rest of its window side is TextOnPicture's.
 #include "rotavue_main.h"
 
 #include "picture_events.h"
@@ -50,4 +51,20 @@ void TForm1::ShowImageMouseUp(Qt::MouseButton, bool shift, int x, int y)
 void TForm1::seedSprayRandom(std::uint32_t seed)
 {
     dynamic_cast<SprayTool&>(session.tools().tool(ToolCode::Spray)).seed(seed);
+}
+
+bool TForm1::ShowImageDragOver() const { return doc.TextPending; }
+
+void TForm1::ShowImageEndDrag(int x, int y)
+{
+    text.place(pictureAt(x, y));
+}
+
+TextOnPicture::Window TForm1::textCalls()
+{
+    TextOnPicture::Window calls;
+    calls.redrawView = [this] { RedrawWholeView(); };
+    calls.updateToolState = [this] { UpdateToolState(); };
+    calls.show = [this](const SessionUpdate& shown) { showSessionUpdate(shown); };
+    return calls;
 }
