@@ -21,14 +21,16 @@ void keepOnScreen(QWidget* window, QSize size)
 
 void placeMainWindow(QWidget& window)
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect free = screen->availableGeometry();
-        window.move(free.center().x() - window.width() / 2,
-                    std::max(free.top(), free.center().y() - window.height() / 2));
-    }
     const QByteArray geometry = storedWindowGeometry();
-    if (geometry.isEmpty() || !window.restoreGeometry(geometry)) return;
-    // The stored bytes are only a wish.
+    if (geometry.isEmpty() || !window.restoreGeometry(geometry)) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect free = screen->availableGeometry();
+            window.move(free.center().x() - window.width() / 2,
+                        std::max(free.top(), free.center().y() - window.height() / 2));
+        }
+    }
+    // The stored bytes are only a wish, and a small screen (or a large scale) may have less room
+    // than the window's first size.
     const QRect fitted = fittedToScreen(window.geometry(), window.screen()->availableGeometry());
     if (fitted != window.geometry()) window.setGeometry(fitted);
 }

@@ -12,8 +12,8 @@ namespace rv::ui {
 void keepOnScreen(QWidget* window, QSize size);
 
 // Places a main window before it first shows: where the user left it in the last run (the stored
-// geometry), never larger than the screen nor off it; without one, centred on the primary screen, its
-// title bar kept on the screen even where the window is taller than the screen.
+// geometry); without one, centred on the primary screen. Either way never larger than the room the
+// screen has for windows, nor off it.
 void placeMainWindow(QWidget& window);
 
 } // namespace rv::ui

@@ -1,6 +1,7 @@
 #include "desktop/desktop_files.h"
 #include "document/errors.h"
 #include "support/ui_fixture.h"
+#include "ui/screen_room.h"
 
 #include <QAction>
 #include <QApplication>
@@ -275,6 +276,20 @@ TEST_F(Desktop, AStoredGeometryTheScreenCannotShowIsBroughtOntoIt)
         start(QString());
         EXPECT_TRUE(available.contains(form1->geometry()))
             << form1->geometry().x() << "," << form1->geometry().y() << " " << form1->width() << "x" << form1->height();
+    }
+}
+
+TEST_F(Desktop, WithoutAStoredGeometryAWindowIsCentredInTheRoomTheScreenHas)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    // The main window's first size, and one that a small screen or a large scale leaves no room for.
+    for (const QSize size : {QSize(573, 456), available.size() + QSize(300, 200)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        QWidget window;
+        window.resize(size);
+        ui::placeMainWindow(window);
+        EXPECT_TRUE(available.contains(window.geometry()));
+        EXPECT_LE((window.geometry().center() - available.center()).manhattanLength(), 2);
     }
 }
 
