@@ -159,6 +159,7 @@ private:
     void setUpPictureEvents();
     // The picture pixel under the control's pixel (x, y).
     QPoint pictureAt(int x, int y) const;
+    // What the pending text asks of the window.
     rv::TextOnPicture::Window textCalls();
     QObject* pictureEvents = nullptr;
     rv::PaletteImages paletteImages;

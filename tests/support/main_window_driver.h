@@ -54,6 +54,14 @@ public:
 
     // A left click of a button, as the pointer makes it.
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Makes the window the active one, as a click on it would. Without a window manager (the offscreen
+    // tests), a modal dialog that closes leaves the widgets' active window on the hidden dialog, and
+    // the window's keys reach nothing.
+    static void activate(TForm1& form)
+    {
+        if (QApplication::activeWindow() != &form) QApplication::setActiveWindow(&form);
+        form.activateWindow();
+    }
     // A key typed into the window.
     void key(QKeySequence keys) { QTest::keySequence(&form_, keys); }
 

@@ -36,7 +36,7 @@ protected:
 
     void keys(QKeyCombination combination)
     {
-        form1->activateWindow();
+        MainWindowDriver::activate(*form1);
         ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
         QTest::keyClick(form1.get(), combination.key(), combination.keyboardModifiers());
     }
@@ -66,12 +66,13 @@ protected:
             break;
         case 2:
             keys(Qt::ControlModifier | Qt::Key_Z);
+            ASSERT_TRUE(form1->undoHistory().canRedo());
             break;
         case 3:
             stroke({{10, 150}, {200, 190}, {300, 100}});
             break;
         case 4:
-            controls().Save1->trigger();
+            keys(Qt::ControlModifier | Qt::Key_S);
             ASSERT_TRUE(QTest::qWaitFor([this] { return !doc().PictureChanged; }, 5000));
             break;
         case 5:

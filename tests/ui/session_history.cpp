@@ -36,7 +36,7 @@ void SessionDriver::undoOrRedo(bool redo, bool byKeyboard)
         action->trigger();
         return;
     }
-    f.activateWindow();
+    MainWindowDriver::activate(f);
     QTest::keyClick(&f, redo ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier);
 }
 

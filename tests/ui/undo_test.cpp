@@ -17,7 +17,7 @@ class Undo : public PictureTest {
 protected:
     void keys(QKeyCombination combination)
     {
-        form1->activateWindow();
+        MainWindowDriver::activate(*form1);
         ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
         QTest::keyClick(form1.get(), combination.key(), combination.keyboardModifiers());
     }
