@@ -67,7 +67,7 @@ private:
     const MainControls& controls_;
     EditSession& session_;
     Feedback& feedback_;
-    const std::unique_ptr<ui::Dialogs>& dialogs_;
+    const std::unique_ptr<ui::Dialogs>& dialogs_; // the window's, which tests may replace
     Window calls_;
     QString target_; // SaveDialog1's file name: what the deferred save writes
     std::optional<AfterSave> afterSave_;
