@@ -1,10 +1,10 @@
 // The file commands. Saving, and the question about unsaved changes before the document goes, are
 // the save flow's (save_flow.h); the window opens, imports or closes once the flow says it may.
-// Export animation's dialogs and writing are export_command.h's.
+// Export animation's dialogs and writing are animation_export.h's.
 #include "rotavue_main.h"
 
 #include "desktop/desktop_files.h"
-#include "export_command.h"
+#include "animation_export.h"
 
 using namespace rv;
 

@@ -1,4 +1,4 @@
-#include "export_command.h"
+#include "animation_export.h"
 
 #include "document/errors.h"
 #include "document/file_access.h"
