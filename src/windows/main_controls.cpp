@@ -443,14 +443,11 @@ void showSpinning(const MainControls& c, bool spinning)
         setHint(c.ShowImage, QString());
         c.ShowImage->setCursor(Qt::WaitCursor);
         c.PlayB->setEnabled(false);
-        c.ProgressBar1->setValue(0);
     } else {
         c.PlayB->setChecked(false); // raises no click
         c.Timer1->stop();
         c.ShowImage->setCursor(Qt::CrossCursor);
     }
-    c.ProgressBar1->setVisible(spinning);
-    if (spinning) c.ProgressBar1->repaint();
     for (QWidget* w : std::initializer_list<QWidget*>{c.OpenB, c.SaveB, c.RefreshB, c.ViewSpinB, c.ViewBMPB})
         w->setEnabled(!spinning);
     for (QAction* a : {c.Open1, c.Save1, c.SaveAs1, c.Import1, c.ExportAnimation1})

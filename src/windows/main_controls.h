@@ -115,9 +115,9 @@ ToolModes shownToolModes(const MainControls& controls, std::uint32_t currentTool
 void showColoringControls(const MainControls& controls, bool coloring);
 
 // The controls as the palette starts (or stops) spinning: Play's hint, Timer1, the picture's cursor
-// and hint, the progress bar of the first cycle's frames, and the file commands and view buttons
-// that are locked while it spins, with the locked commands' keys that say why. Starting, Play stays
-// down but disabled until the frames are built; stopping raises it without a click.
+// and hint, and the file commands and view buttons that are locked while it spins, with the locked
+// commands' keys that say why. Starting, Play stays down but disabled until the first cycle's frames
+// are built; stopping raises it without a click.
 void showSpinning(const MainControls& controls, bool spinning);
 
 // Open Recent lists files ("&1 path", ...), each opening through open and showing its path in

@@ -32,6 +32,9 @@ void TForm1::StartSpinning()
     showSpinning(controls, true);
     updateRecentMenu();
     updateEditMenu();
+    // The bar shows while the first cycle builds its frames.
+    feedback.setProgress(0);
+    feedback.showProgress(true);
 }
 
 void TForm1::StopSpinning()
@@ -41,6 +44,7 @@ void TForm1::StopSpinning()
     showSpinning(controls, false);
     updateRecentMenu();
     updateEditMenu();
+    feedback.showProgress(false);
     RedrawWholeView();
     UpdateToolState();
 }
