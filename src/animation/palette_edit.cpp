@@ -4,12 +4,13 @@
 
 namespace rv {
 
-void ResetSelection(PaletteEdit& edit)
+void ResetSelection(PaletteEdit& edit, int cell)
 {
     edit.Selecting = false;
-    edit.AnchorIndex = 0;
-    edit.FirstIndex = 0;
-    edit.LastIndex = 0;
+    cell = std::clamp(cell, 0, std::max(0, int(edit.WorkCount) - 1));
+    edit.AnchorIndex = cell;
+    edit.FirstIndex = cell;
+    edit.LastIndex = cell;
 }
 
 void PressCell(PaletteEdit& edit, int index)

@@ -36,8 +36,8 @@ constexpr int StripWidth(int count) { return count * StripCellWidth(count); }
 // The cell under x (which may lie outside the strip during a press), truncated toward zero; not clamped.
 constexpr int StripCellAt(int x, int stripWidth, int count) { return (x * count) / stripWidth; }
 
-// A fresh selection: colour 0 alone, no press in progress.
-void ResetSelection(PaletteEdit& edit);
+// A fresh selection: colour cell alone (the nearest cell on the strip), no press in progress.
+void ResetSelection(PaletteEdit& edit, int cell = 0);
 // A press on cell index: the anchor and the whole selection.
 void PressCell(PaletteEdit& edit, int index);
 // The run from the anchor to index, lower end first, clamped to the cells.

@@ -133,6 +133,12 @@ QRect fittedToScreen(const QRect& window, const QRect& available)
     return QRect(QPoint(x, y), size);
 }
 
+QRect fittedToScreen(const QRect& window, const QMargins& frame, const QRect& available)
+{
+    if (!window.isValid() || !available.isValid()) return window;
+    return fittedToScreen(window.marginsAdded(frame), available).marginsRemoved(frame);
+}
+
 QString importedSaveName(const QString& source)
 {
     const QFileInfo info(source);
@@ -142,6 +148,22 @@ QString importedSaveName(const QString& source)
         if (folder.isEmpty()) folder = QDir::homePath();
     }
     return folder + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".bmp");
+}
+
+BitmapSaveName bitmapSaveName(const QString& chosen)
+{
+    if (hasBmpExtension(chosen)) return {chosen, false};
+    const QString name = QFileInfo(chosen).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    // A name ending in a dot gets the extension after that dot.
+    if (dot < 0 || dot == name.size() - 1)
+        return {chosen + (dot < 0 ? QStringLiteral(".bmp") : QStringLiteral("bmp")), false};
+    return {chosen + QStringLiteral(".bmp"), true};
+}
+
+QString bitmapSaveQuestion(const QString& path)
+{
+    return QStringLiteral("Rotavue saves BMP pictures. Save as \"%1\"?").arg(QFileInfo(path).fileName());
 }
 
 DroppedFileUse droppedFileUse(const QString& path)

@@ -56,10 +56,24 @@ QByteArray storedWindowGeometry();
 void storeWindowGeometry(const QByteArray& geometry);
 // window moved and, where larger, shrunk to lie inside the available screen area.
 QRect fittedToScreen(const QRect& window, const QRect& available);
+// The same for a window whose frame (title bar and borders) has the margins frame around window:
+// the window's place and size such that the whole frame lies inside available.
+QRect fittedToScreen(const QRect& window, const QMargins& frame, const QRect& available);
 
 // Where Save As starts for a picture imported from source and not saved yet: the source's name with
 // ".bmp", in the source's folder when this user may write there, else in the user's pictures folder.
 QString importedSaveName(const QString& source);
+
+// The file Save As writes for the name the user chose, which is never one the editor cannot open
+// again: a name with ".bmp" (any letter case) as it is; without an extension, with ".bmp" added;
+// with another extension, with ".bmp" added if the user agrees (askFirst).
+struct BitmapSaveName {
+    QString path;
+    bool askFirst = false;
+};
+BitmapSaveName bitmapSaveName(const QString& chosen);
+// "Rotavue saves BMP pictures. Save as "NAME.png.bmp"?"
+QString bitmapSaveQuestion(const QString& path);
 
 // What the main window does with a dropped file.
 enum class DroppedFileUse {

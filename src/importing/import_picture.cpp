@@ -297,6 +297,18 @@ BitmapFile ImportedBitmap(const QuantizedPicture& picture)
     return file;
 }
 
+void KeepSpinColors(QuantizedPicture& picture, const ImportOptions& options, std::span<const ColorValue> spinColors)
+{
+    const int count = int(spinColors.size());
+    const int room = 256 - count;
+    if (picture.spinCount > 0 || count == 0 || count > kMaxSpinColors || options.colors > room ||
+        int(picture.palette.size()) > room)
+        return;
+    picture.palette.resize(256, kBlack);
+    std::copy(spinColors.begin(), spinColors.end(), picture.palette.begin() + room);
+    picture.spinCount = count;
+}
+
 void AdoptImportedPicture(Document& doc, const QuantizedPicture& picture, const QString& sourcePath, Feedback& feedback)
 {
     AdoptPicture(doc, ImportedBitmap(picture), feedback);

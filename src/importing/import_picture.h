@@ -17,6 +17,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace rv {
@@ -100,6 +101,11 @@ QImage QuantizedImage(const QuantizedPicture& picture);
 // The quantised picture as a bitmap: rows bottom-up, its colours in entries 0..k-1 and the rest
 // black; a spin bitmap when it has spin colours.
 BitmapFile ImportedBitmap(const QuantizedPicture& picture);
+
+// The spin colours of the picture being replaced kept by the imported one: a picture without cycling
+// of its own, quantised to options.colors that leave room for all of spinColors, gets them as its top
+// entries (a spin bitmap of that many spin colours). Any other picture is left as it is.
+void KeepSpinColors(QuantizedPicture& picture, const ImportOptions& options, std::span<const ColorValue> spinColors);
 
 // Makes the imported picture the document, as a bitmap is loaded (an ordinary picture gets the
 // default ramp of 16 spin colours and no spin area), but without a file: FileName is empty,

@@ -79,7 +79,7 @@ SavePictureDialog::SavePictureDialog(QWidget* parent, const QString& current)
     setAcceptMode(AcceptSave);
     setFileMode(AnyFile);
     setNameFilter(QStringLiteral("Bitmap (*.bmp)"));
-    setDefaultSuffix(QString());
+    setDefaultSuffix(QStringLiteral("bmp"));
     startAt(*this, current);
 }
 
@@ -151,6 +151,13 @@ QMessageBox::StandardButton Dialogs::confirm(QWidget* parent, const QString& tex
     const int answer = box.exec();
     return answer == QMessageBox::Yes || answer == QMessageBox::No ? QMessageBox::StandardButton(answer)
                                                                    : QMessageBox::Cancel;
+}
+
+bool Dialogs::question(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 QString Dialogs::openFileName(QWidget* parent, const QString& current)

@@ -31,8 +31,8 @@ private:
     QLabel* size_;
 };
 
-// The Save As dialog: "Bitmap (*.bmp)", asks before replacing an existing file, and takes a typed
-// name exactly as typed (no extension is added).
+// The Save As dialog: "Bitmap (*.bmp)", asks before replacing an existing file, and adds ".bmp" to a
+// typed name without an extension (a name with another one is returned as typed).
 class SavePictureDialog : public QFileDialog {
     Q_OBJECT
 public:
@@ -73,6 +73,8 @@ public:
     virtual void platformError(QWidget* parent, const QString& text);
     // "Confirm" with Yes, No and Cancel; Cancel when the box is closed otherwise.
     virtual QMessageBox::StandardButton confirm(QWidget* parent, const QString& text);
+    // "Confirm" with Yes and No: true for Yes, false for No or when the box is closed otherwise.
+    virtual bool question(QWidget* parent, const QString& text);
     // Empty when cancelled.
     virtual QString openFileName(QWidget* parent, const QString& current);
     virtual QString saveFileName(QWidget* parent, const QString& current);

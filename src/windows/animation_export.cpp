@@ -33,6 +33,7 @@ void exportAnimation(QWidget& window, const MainControls& controls, ui::Dialogs&
     try {
         ExportAnimation(doc, chosen, *format, scale);
         controls.StatusPanel2->setText(exportDoneMessage(doc, chosen, *format));
+        showNotice(controls, exportedNotice(chosen, *format == AnimationFormat::Gif ? doc.spinCount() : 0));
     } catch (const RejectedFile& e) {
         dialogs.error(&window, e.text());
     } catch (const PlatformError& e) {

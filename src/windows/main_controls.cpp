@@ -1,6 +1,7 @@
 #include "main_controls.h"
 
 #include "ui/glyphs.h"
+#include "ui/hint_panel.h"
 #include "ui/owner_draw.h"
 #include "ui/picture_area.h"
 #include "ui/readout_width.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -116,6 +118,8 @@ void buildMenus(QMainWindow& window, MainControls& c)
     c.EditMenu = window.menuBar()->addMenu(QStringLiteral("&Edit"));
     c.Undo1 = c.EditMenu->addAction(QStringLiteral("&Undo"));
     c.Redo1 = c.EditMenu->addAction(QStringLiteral("&Redo"));
+    c.EditMenu->addSeparator();
+    c.PaletteEdit1 = c.EditMenu->addAction(QStringLiteral("&Palette Edit..."));
     c.About1 = window.menuBar()->addAction(QStringLiteral("&About"));
 
     c.Open1->setShortcut(QKeySequence::Open);
@@ -139,8 +143,9 @@ void buildMenus(QMainWindow& window, MainControls& c)
     c.Exit1->setData(QStringLiteral("|Exit this program"));
     c.Undo1->setData(undoHint());
     c.Redo1->setData(redoHint());
+    c.PaletteEdit1->setData(QStringLiteral("|Edit the spin colors, starting at the Begin color."));
     c.About1->setData(QStringLiteral("|About this amazing program."));
-    for (QAction* a : {c.Save1, c.SaveAs1, c.ExportAnimation1, c.Undo1, c.Redo1})
+    for (QAction* a : {c.Save1, c.SaveAs1, c.ExportAnimation1, c.Undo1, c.Redo1, c.PaletteEdit1})
         a->setEnabled(false);
 }
 
@@ -312,7 +317,7 @@ void buildStatusBar(QMainWindow& window, MainControls& c)
     c.StatusPanel0->setAlignment(Qt::AlignCenter);
     c.StatusPanel1 = new QLabel;
     c.StatusPanel1->setAlignment(Qt::AlignCenter);
-    c.StatusPanel2 = new QLabel;
+    c.StatusPanel2 = new ui::HintPanel;
     for (QLabel* l : {c.StatusPanel0, c.StatusPanel1, c.StatusPanel2})
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     // 80 pixels, or wider where the font needs more for the position of the picture's last pixel.
@@ -320,6 +325,19 @@ void buildStatusBar(QMainWindow& window, MainControls& c)
     window.statusBar()->addWidget(c.StatusPanel0);
     window.statusBar()->addWidget(c.StatusPanel1);
     window.statusBar()->addWidget(c.StatusPanel2, 1);
+    // A permanent widget: a notice never hides the panels, as a status bar message would.
+    c.NoticePanel = new QLabel;
+    c.NoticePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    c.NoticePanel->hide();
+    window.statusBar()->addPermanentWidget(c.NoticePanel);
+    c.NoticeTimer = new QTimer(&window);
+    c.NoticeTimer->setSingleShot(true);
+    c.NoticeTimer->setInterval(5000);
+    QLabel* notice = c.NoticePanel;
+    QObject::connect(c.NoticeTimer, &QTimer::timeout, notice, [notice] {
+        notice->hide();
+        notice->clear();
+    });
     window.statusBar()->setSizeGripEnabled(true);
 }
 
@@ -365,7 +383,7 @@ MainControls buildMainControls(QMainWindow& window)
 
     QLabel* status = c.StatusPanel2;
     for (QAction* a : {c.Open1, c.OpenRecent1->menuAction(), c.Import1, c.Save1, c.SaveAs1, c.ExportAnimation1, c.Exit1,
-                       c.About1, c.Undo1, c.Redo1})
+                       c.About1, c.Undo1, c.Redo1, c.PaletteEdit1})
         QObject::connect(a, &QAction::hovered, status,
                          [status, a] { status->setText(ui::longHint(a->data().toString())); });
 
@@ -375,6 +393,25 @@ MainControls buildMainControls(QMainWindow& window)
     c.Timer2->setInterval(1);
     buildKeys(window, c);
     return c;
+}
+
+void showNotice(const MainControls& c, const QString& text)
+{
+    c.NoticePanel->setText(text);
+    c.NoticePanel->show();
+    c.NoticeTimer->start();
+}
+
+QString savedNotice(const QString& path)
+{
+    return QStringLiteral("Saved %1").arg(QFileInfo(path).fileName());
+}
+
+QString exportedNotice(const QString& path, int frames)
+{
+    const QString name = QFileInfo(path).fileName();
+    return frames > 0 ? QStringLiteral("Exported %1 (%2 frames)").arg(name).arg(frames)
+                      : QStringLiteral("Exported %1").arg(name);
 }
 
 void showPictureControls(const MainControls& c)
@@ -431,6 +468,7 @@ void showColoringControls(const MainControls& c, bool coloring)
     for (QLabel* label : {c.BLabel, c.ELabel, c.BIdxLabel, c.EIdxLabel})
         label->setVisible(coloring);
     c.PaletteImage->setEnabled(coloring);
+    c.PaletteEdit1->setEnabled(coloring);
     setHint(c.PaletteImage, coloring ? paletteStripHint() : QString());
 }
 

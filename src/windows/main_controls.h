@@ -69,7 +69,10 @@ struct MainControls {
 
     QLabel* StatusPanel0 = nullptr; // zoom
     QLabel* StatusPanel1 = nullptr; // pointer position
-    QLabel* StatusPanel2 = nullptr; // long hint
+    QLabel* StatusPanel2 = nullptr; // long hint (elided where it does not fit, whole in its tooltip)
+    // What a save or an export wrote, beside the panels for a few seconds (NoticeTimer hides it).
+    QLabel* NoticePanel = nullptr;
+    QTimer* NoticeTimer = nullptr;
 
     QMenu* FileMenu = nullptr;
     QAction* Open1 = nullptr;
@@ -83,6 +86,8 @@ struct MainControls {
     QMenu* EditMenu = nullptr;
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
+    // Palette Edit on the colour under the strip's Begin; enabled with the strip (the colouring page).
+    QAction* PaletteEdit1 = nullptr;
     // The keys of Import picture and Export animation while their commands are locked by the spinning
     // palette: they say why nothing happens.
     QShortcut* spinLockedKeys = nullptr;
@@ -124,6 +129,12 @@ void showSpinning(const MainControls& controls, bool spinning);
 // StatusPanel2 while hovered; enabled when it lists any and unlocked.
 void showRecentFiles(const MainControls& controls, const QStringList& files, bool unlocked,
                      const std::function<void(const QString& path)>& open);
+
+// text in NoticePanel for a few seconds, after which the panel goes until the next notice.
+void showNotice(const MainControls& controls, const QString& text);
+// "Saved NAME"; "Exported NAME (N frames)", or "Exported NAME" for an export without frames.
+QString savedNotice(const QString& path);
+QString exportedNotice(const QString& path, int frames);
 
 // The palette strip's and the picture palette's images, shown by PaletteImage and BMPPalette. On the
 // colouring page the strip marks Begin and End, and the swatches and letters under it follow them.

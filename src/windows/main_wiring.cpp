@@ -26,6 +26,7 @@ void wireMainControls(const MainControls& controls, TForm1& form)
     QObject::connect(controls.About1, &QAction::triggered, &form, &TForm1::About1Click);
     QObject::connect(controls.Undo1, &QAction::triggered, &form, [&form] { form.Undo1Click(); });
     QObject::connect(controls.Redo1, &QAction::triggered, &form, [&form] { form.Redo1Click(); });
+    QObject::connect(controls.PaletteEdit1, &QAction::triggered, &form, &TForm1::PaletteEdit1Click);
     QObject::connect(controls.Timer1, &QTimer::timeout, &form, &TForm1::Timer1Timer);
     QObject::connect(controls.Timer2, &QTimer::timeout, &form, &TForm1::Timer2Timer);
     QObject::connect(controls.ZinB, &QToolButton::clicked, &form, &TForm1::ZinBClick);

@@ -43,6 +43,7 @@ ColorValue fromQColor(const QColor& c)
 TImportForm::TImportForm(QWidget* parent, const ImportSource& source_, int spinCount) : QDialog(parent), source(source_)
 {
     setWindowTitle(QStringLiteral("Import picture"));
+    ui::keepFrameOnScreen(this);
 
     Preview = new QLabel(this);
     Preview->setFrameStyle(QFrame::Panel | QFrame::Sunken);

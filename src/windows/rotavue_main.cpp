@@ -29,10 +29,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<
     journal.onFailure([this](const QString& reason) {
         controls.StatusPanel2->setText(QStringLiteral("Unsaved work is not being backed up: %1.").arg(reason));
     });
-    hints = std::make_unique<ui::HintFollower>(
-        [this](const QString& hint) { controls.StatusPanel2->setText(ui::longHint(hint)); });
+    hints = std::make_unique<ui::HintFollower>([this](const QString& hint) {
+        // The pointer resting on the panel itself keeps its text, for the tooltip of a long one.
+        if (!controls.StatusPanel2->underMouse()) controls.StatusPanel2->setText(ui::longHint(hint));
+    });
 
     ui::placeMainWindow(*this);
+    ui::keepFrameOnScreen(this);
     updateRecentMenu();
     setAcceptDrops(true);
     // A recent file noted at start-up is written once the window is on the screen, after what its
@@ -106,7 +109,7 @@ void TForm1::About1Click()
     ownDialogs.about().exec();
 }
 
-void TForm1::LoadPicture(const QString& path)
+void TForm1::LoadPicture(const QString& path, bool nameFile)
 {
     const QString oldCaption = windowTitle();
     const bool textWasPending = doc.TextPending;
@@ -115,21 +118,22 @@ void TForm1::LoadPicture(const QString& path)
     try {
         shown = session.load(path, feedback);
     } catch (const FileFailure& e) {
-        reportReadFailure(e, oldCaption);
+        reportReadFailure(e, oldCaption, nameFile ? path : QString());
         return;
     }
     noteRecentFile(path);
     showNewPicture(textWasPending, shown);
 }
 
-void TForm1::reportReadFailure(const FileFailure& failure, const QString& oldCaption)
+void TForm1::reportReadFailure(const FileFailure& failure, const QString& oldCaption, const QString& file)
 {
     setWindowTitle(oldCaption);
     controls.ProgressBar1->hide();
+    const QString text = file.isEmpty() ? failure.text() : QStringLiteral("%1: %2").arg(file, failure.text());
     if (dynamic_cast<const PlatformError*>(&failure))
-        dialogs->platformError(this, failure.text());
+        dialogs->platformError(this, text);
     else
-        dialogs->error(this, failure.text());
+        dialogs->error(this, text);
 }
 
 void TForm1::showNewPicture(bool textWasPending, const SessionUpdate& shown)

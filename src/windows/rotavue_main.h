@@ -59,7 +59,8 @@ public:
     std::optional<AfterSave> pendingAfterSave() const { return saves.pendingStep(); }
 
     // ---- Document, files and view ----
-    void LoadPicture(const QString& path);
+    // A failure is reported in a box; with nameFile its text begins with path.
+    void LoadPicture(const QString& path, bool nameFile = false);
     void RedrawView(int x, int y, int width, int height);
     void RedrawWholeView() { RedrawView(0, 0, rv::kPictureWidth, rv::kPictureHeight); }
     void SavePicture(const QString& targetPath);
@@ -106,6 +107,8 @@ public:
     // Palette strip
     void PaletteImageMouseUp(Qt::MouseButton button, int x, int y);
     void PaletteImageDblClick();
+    // Edit > Palette Edit: the dialog on the colour under Begin, which stays where it is.
+    void PaletteEdit1Click();
     // Zoom, refresh and view toggles
     void ZinBClick();
     void ZoutBClick();
@@ -169,7 +172,10 @@ private:
     rv::SaveFlow::Window saveCalls();
     // Open's work after its dialog: the question when the picture has changed, then the load (or
     // the save and then the load).
-    void openChosenFile(const QString& path);
+    void openChosenFile(const QString& path, bool nameFile = false);
+    // A file given to the window (dropped, or named on the command line): opened as Open opens it
+    // when it is a bitmap the editor opens, else imported; nameFile as for LoadPicture.
+    void openOrImport(const QString& path, bool nameFile);
 
     // ---- Recent files and dropped files ----
     // path was opened or saved: it goes first in Open Recent (written to the settings once the window
@@ -181,15 +187,16 @@ private:
     // ---- Importing pictures ----
     // Import's work after its file dialog: the question when the picture has changed, then the
     // import (or the save and then the import).
-    void importChosenFile(const QString& path);
+    void importChosenFile(const QString& path, bool nameFile = false);
     // Reads path, shows the import dialog and makes its result the document; a failure is reported
-    // and leaves the document as it was.
-    void ImportPicture(const QString& path);
+    // (its text beginning with path when nameFile) and leaves the document as it was.
+    void ImportPicture(const QString& path, bool nameFile = false);
     // The window's side of a new picture in the document (loaded or imported).
     void showNewPicture(bool textWasPending, const rv::SessionUpdate& shown);
     // A picture that could not be read: the caption back to oldCaption, the box for the failure
-    // ("Rotavue" for the platform's errors, "Error" for a refused file).
-    void reportReadFailure(const rv::FileFailure& failure, const QString& oldCaption);
+    // ("Rotavue" for the platform's errors, "Error" for a refused file), its text after "file: " when
+    // file is given.
+    void reportReadFailure(const rv::FileFailure& failure, const QString& oldCaption, const QString& file = QString());
     QString importDialogFileName; // the import file dialog's file name
 
     // ---- Undo, redo and the session ----

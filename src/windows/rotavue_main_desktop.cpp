@@ -46,12 +46,17 @@ void TForm1::dropEvent(QDropEvent* event)
     const QString path = droppedFile(*event->mimeData());
     if (doc.Spinning || path.isEmpty()) return;
     event->acceptProposedAction();
+    openOrImport(path, false);
+}
+
+void TForm1::openOrImport(const QString& path, bool nameFile)
+{
     switch (droppedFileUse(path)) {
     case DroppedFileUse::Open:
-        openChosenFile(path);
+        openChosenFile(path, nameFile);
         break;
     case DroppedFileUse::Import:
-        importChosenFile(path);
+        importChosenFile(path, nameFile);
         break;
     }
 }

@@ -16,10 +16,10 @@ void TForm1::Open1Click()
     if (!chosen.isEmpty()) openChosenFile(chosen);
 }
 
-void TForm1::openChosenFile(const QString& chosen)
+void TForm1::openChosenFile(const QString& chosen, bool nameFile)
 {
     openDialogFileName = chosen;
-    if (saves.mayReplaceDocument(AfterSave::Open)) LoadPicture(chosen);
+    if (saves.mayReplaceDocument(AfterSave::Open)) LoadPicture(chosen, nameFile);
 }
 
 void TForm1::Save1Click()
@@ -64,6 +64,7 @@ SaveFlow::Window TForm1::saveCalls()
         noteRecentFile(path);
         showSessionUpdate(shown);
         DoShowHint();
+        showNotice(controls, savedNotice(path));
     };
     calls.runStep = [this](AfterSave step) {
         switch (step) {

@@ -14,13 +14,13 @@ void TForm1::Import1Click()
     if (!chosen.isEmpty()) importChosenFile(chosen);
 }
 
-void TForm1::importChosenFile(const QString& chosen)
+void TForm1::importChosenFile(const QString& chosen, bool nameFile)
 {
     importDialogFileName = chosen;
-    if (saves.mayReplaceDocument(AfterSave::Import)) ImportPicture(chosen);
+    if (saves.mayReplaceDocument(AfterSave::Import)) ImportPicture(chosen, nameFile);
 }
 
-void TForm1::ImportPicture(const QString& path)
+void TForm1::ImportPicture(const QString& path, bool nameFile)
 {
     const QString oldCaption = windowTitle();
     const bool textWasPending = doc.TextPending;
@@ -31,11 +31,14 @@ void TForm1::ImportPicture(const QString& path)
         const ImportSource source = ReadImportSource(path);
         ImportOptions options;
         if (!dialogs->importOptions(this, source, doc.loaded() ? doc.SpinColorCount : 16, options)) return;
-        const QuantizedPicture result = ImportResult(source, options);
+        QuantizedPicture result = ImportResult(source, options);
+        // The picture it replaces hands on its spin colours where the user left room for them.
+        if (doc.loaded())
+            KeepSpinColors(result, options, std::span<const ColorValue>(doc.PaletteTable.data(), doc.SpinColorCount));
         note = result.note;
         shown = session.adopt(result, path, feedback);
     } catch (const FileFailure& e) {
-        reportReadFailure(e, oldCaption);
+        reportReadFailure(e, oldCaption, nameFile ? path : QString());
         return;
     }
     showNewPicture(textWasPending, shown);

@@ -14,11 +14,9 @@ void TForm1::StartJournal(const QString& firstArgument, const QString& root)
     journal.enable(root);
     if (const QString id = dialogs->recoverWork(this, root); !id.isEmpty()) RecoverWork(root, id);
     if (firstArgument.isEmpty() || !QFileInfo(firstArgument).isFile()) return;
-    // Recovered work is not dropped without the question.
-    if (doc.loaded())
-        openChosenFile(firstArgument);
-    else
-        LoadPicture(firstArgument);
+    // As a drop: a picture that is no bitmap the editor opens is imported. Recovered work is not
+    // dropped without the question, and nothing else on the screen names the file.
+    openOrImport(firstArgument, true);
 }
 
 void TForm1::RecoverWork(const QString& root, const QString& id)

@@ -72,6 +72,19 @@ void TForm1::PaletteImageDblClick()
     PageControl1Change();
 }
 
+void TForm1::PaletteEdit1Click()
+{
+    if (!doc.loaded()) return;
+    endStroke();
+    StopSpinning();
+    ownDialogs.paletteEdit().exec();
+    // Fewer colours than before: Begin and End stay on the strip.
+    const int last = std::max(0, doc.SpinColorCount - 1);
+    doc.BeginIndex = std::min(doc.BeginIndex, last);
+    doc.EndIndex = std::min(doc.EndIndex, last);
+    PageControl1Change();
+}
+
 void TForm1::GetSpinColors(std::uint8_t& count, std::array<ColorValue, 32>& colors) const
 {
     rv::GetSpinColors(doc, count, colors);

@@ -2,6 +2,7 @@
 
 #include "rotavue_main.h"
 #include "ui/controls.h"
+#include "ui/screen_room.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -48,6 +49,7 @@ TForm2::TForm2(TForm1* owner) : QDialog(owner), owner_(owner)
     setWindowTitle(QStringLiteral("Palette Edit"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(425, 245);
+    rv::ui::keepFrameOnScreen(this);
     // The layout is laid out in pixels for an 11-pixel dialog font.
     QFont small = font();
     small.setPixelSize(11);
@@ -169,7 +171,8 @@ void TForm2::FormActivate()
         const QSignalBlocker quiet(SpinEdit1);
         SpinEdit1->setValue(edit.WorkCount);
     }
-    ResetSelection(edit);
+    // On the colour under the main window's Begin (a double click on the strip has put it on the first).
+    ResetSelection(edit, owner_->document().BeginIndex);
     setCaptions();
     ShowSelectedColors();
 }

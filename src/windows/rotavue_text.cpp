@@ -15,6 +15,7 @@ TForm3::TForm3(TForm1* owner) : QDialog(owner, Qt::Tool | Qt::WindowStaysOnTopHi
     setFixedSize(222, 95);
     setFont(rv::defaultTextFont());
     move(458, 170);
+    rv::ui::keepFrameOnScreen(this);
 
     Edit1 = new QLineEdit(this);
     Edit1->setGeometry(8, 8, 161, 49);

@@ -6,6 +6,7 @@
 #include "main_controls.h"
 #include "ui/dialogs.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -58,10 +59,22 @@ bool SaveFlow::chooseTarget(bool askAlways)
     const QString start = doc.loaded() && !doc.hasFile()
                               ? importedSaveName(doc.ImportedFrom)
                               : fileDialogStart(target_, doc.loaded() ? doc.sourcePath() : QString());
-    const QString chosen = dialogs_->saveFileName(&window_, start);
-    if (chosen.isEmpty()) return false;
-    target_ = chosen;
-    return true;
+    QString named = start;
+    for (;;) {
+        const QString chosen = dialogs_->saveFileName(&window_, named);
+        if (chosen.isEmpty()) return false;
+        named = chosen;
+        const BitmapSaveName bitmap = bitmapSaveName(chosen);
+        // No goes back to the dialog, at the name the user chose.
+        if (bitmap.askFirst && !dialogs_->question(&window_, bitmapSaveQuestion(bitmap.path))) continue;
+        // The dialog asked about replacing the name it returned, not about this one.
+        if (bitmap.path != chosen && QFileInfo::exists(bitmap.path) &&
+            !dialogs_->question(&window_, QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                              .arg(QFileInfo(bitmap.path).fileName())))
+            continue;
+        target_ = bitmap.path;
+        return true;
+    }
 }
 
 void SaveFlow::arm()

@@ -58,7 +58,8 @@ public:
 
 private:
     // Sets the name the deferred save writes: the document's file, or a name the Save As dialog asks
-    // for. False when cancelled.
+    // for, with ".bmp" where it has no extension; another extension asks before ".bmp" is added, and
+    // No opens the dialog again. False when cancelled.
     bool chooseTarget(bool askAlways);
     // The hourglass over the picture, then the save in Timer2's tick.
     void arm();

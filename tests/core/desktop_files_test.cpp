@@ -49,6 +49,57 @@ TEST(WindowGeometry, AStoredPlaceAndSizeAreBroughtInsideTheScreen)
             << c.stored.x() << "," << c.stored.y() << " " << c.stored.width() << "x" << c.stored.height();
 }
 
+TEST(WindowGeometry, TheWholeFrameTitleBarIncludedIsBroughtInsideTheScreen)
+{
+    // 1280x900 at a scale of 2, below a panel, and a title bar of 10 with borders of 1 and 3.
+    const QRect screen(0, 12, 640, 438);
+    const QMargins frame(1, 10, 1, 3);
+    struct Case {
+        const char* name;
+        QRect window, fitted;
+    };
+    const Case cases[] = {
+        {"inside, frame and all", QRect(20, 40, 300, 200), QRect(20, 40, 300, 200)},
+        {"the title bar above the screen", QRect(0, 12, 300, 200), QRect(1, 22, 300, 200)},
+        {"taller than the room", QRect(0, 0, 573, 456), QRect(1, 22, 573, 425)},
+        {"wider than the room, the bottom border below", QRect(-50, 400, 700, 100), QRect(1, 347, 638, 100)},
+        {"off to the right", QRect(600, 100, 200, 100), QRect(439, 100, 200, 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect fitted = fittedToScreen(c.window, frame, screen);
+        EXPECT_EQ(fitted, c.fitted);
+        EXPECT_TRUE(screen.contains(fitted.marginsAdded(frame)));
+    }
+    // Without a frame it is the window's own fitting.
+    EXPECT_EQ(fittedToScreen(QRect(0, 0, 573, 456), QMargins(), screen), fittedToScreen(QRect(0, 0, 573, 456), screen));
+}
+
+TEST(SaveAsName, AlwaysABitmapNameAskingFirstWhereTheUserTypedAnotherExtension)
+{
+    struct Case {
+        QString chosen, written;
+        bool askFirst;
+    };
+    const Case cases[] = {
+        {"/p/waterfall.bmp", "/p/waterfall.bmp", false},
+        {"/p/WATERFALL.BMP", "/p/WATERFALL.BMP", false},
+        {"/p/my waterfall", "/p/my waterfall.bmp", false},
+        {"/p/ends in a dot.", "/p/ends in a dot.bmp", false},
+        {"/p.d/plain", "/p.d/plain.bmp", false}, // a dot in a folder's name is no extension
+        {"/p/pic.png", "/p/pic.png.bmp", true},
+        {"/p/my.waterfall", "/p/my.waterfall.bmp", true},
+        {"/p/.bmprc", "/p/.bmprc.bmp", true},
+    };
+    for (const Case& c : cases) {
+        const BitmapSaveName name = bitmapSaveName(c.chosen);
+        EXPECT_EQ(name.path, c.written) << c.chosen.toStdString();
+        EXPECT_EQ(name.askFirst, c.askFirst) << c.chosen.toStdString();
+    }
+    EXPECT_EQ(bitmapSaveQuestion(QStringLiteral("/p/pic.png.bmp")),
+              QStringLiteral("Rotavue saves BMP pictures. Save as \"pic.png.bmp\"?"));
+}
+
 using DroppedFiles = TempFilesTest;
 
 TEST_F(DroppedFiles, OnlyOneLocalFileIsTakenAndOnlyABitmapOpenTakesOpens)

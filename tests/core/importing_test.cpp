@@ -594,3 +594,46 @@ TEST_F(ImportCommand, FailsWithoutWritingAnything)
 }
 
 } // namespace
+
+TEST(ImportingSpinColors, ThePictureReplacedHandsOnItsSpinColoursWhereTheUserLeftRoomForThem)
+{
+    std::vector<ColorValue> ramp(21);
+    for (std::size_t k = 0; k < ramp.size(); ++k)
+        ramp[k] = ColorValue(0x010203 * (k + 1));
+    struct Case {
+        const char* name;
+        int colors;        // asked for
+        int paletteSize;   // the quantiser's result
+        int cycling;       // spin colours of the picture's own
+        std::size_t ramp;  // the replaced picture's spin colours
+        int kept;          // spin colours after
+    };
+    const Case cases[] = {
+        {"room for the current 21", 235, 235, 0, 21, 21},
+        {"room for all 32", 224, 200, 0, 21, 21},
+        {"room for fewer", 240, 120, 0, 21, 0},
+        {"a cycling picture keeps its own", 235, 256, 16, 21, 16},
+        {"nothing to hand on", 235, 235, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuantizedPicture picture;
+        picture.indexes.assign(kPixelCount, 3);
+        picture.palette.assign(std::size_t(c.paletteSize), ColorValue(0x808080));
+        picture.spinCount = c.cycling;
+        const std::vector<ColorValue> before = picture.palette;
+        ImportOptions options;
+        options.colors = c.colors;
+        KeepSpinColors(picture, options, std::span<const ColorValue>(ramp.data(), c.ramp));
+        EXPECT_EQ(picture.spinCount, c.kept);
+        if (c.kept == 0 || c.cycling > 0) {
+            EXPECT_EQ(picture.palette, before);
+            continue;
+        }
+        ASSERT_EQ(picture.palette.size(), 256u);
+        EXPECT_TRUE(std::equal(ramp.begin(), ramp.end(), picture.palette.end() - 21));
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), picture.palette.begin()));
+        // The bitmap made of it is a spin bitmap of that many colours.
+        EXPECT_EQ(ImportedBitmap(picture).importantByte, 256 - 21);
+    }
+}

@@ -31,6 +31,7 @@ public:
     };
     std::vector<Shown> shown;
     std::deque<QMessageBox::StandardButton> confirmAnswers;  // empty: Cancel
+    std::deque<bool> questionAnswers;                        // Yes or No; empty: No
     std::deque<QString> openAnswers;                         // empty: cancelled
     std::deque<QString> saveAnswers;                         // empty: cancelled
     std::deque<QFont> fontAnswers;                           // empty: cancelled
@@ -58,6 +59,14 @@ public:
         const auto a = confirmAnswers.front();
         confirmAnswers.pop_front();
         return a;
+    }
+    bool question(QWidget*, const QString& text) override
+    {
+        shown.push_back({QStringLiteral("Confirm"), text});
+        if (questionAnswers.empty()) return false;
+        const bool yes = questionAnswers.front();
+        questionAnswers.pop_front();
+        return yes;
     }
     QString openFileName(QWidget*, const QString& current) override
     {

@@ -78,9 +78,9 @@ TEST_F(FileCommands, ASaveThatRecolouredPixelsSaysSo)
         << "nothing moved the second time";
 }
 
-TEST_F(FileCommands, SaveAsWritesUnderExactlyTheTypedName)
+TEST_F(FileCommands, SaveAsWritesUnderTheTypedName)
 {
-    const QString renamed = dir.filePath(QStringLiteral("renamed"));
+    const QString renamed = dir.filePath(QStringLiteral("renamed.BMP"));
     dialogs->saveAnswers = {renamed};
     form1->SaveAs1Click();
     EXPECT_EQ(cursor(), Qt::WaitCursor);
@@ -88,7 +88,7 @@ TEST_F(FileCommands, SaveAsWritesUnderExactlyTheTypedName)
     EXPECT_EQ(sizeOf(renamed), 129078);
     EXPECT_EQ(sizeOf(picture), 65078);
     EXPECT_EQ(doc().FileName, renamed);
-    EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue (renamed)"));
+    EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue (renamed.BMP)"));
 
     // A later Save writes to the new name; the header fields it keeps are still the loaded file's,
     // whatever has been written to that name since.
@@ -103,6 +103,56 @@ TEST_F(FileCommands, SaveAsWritesUnderExactlyTheTypedName)
     form1->SaveAs1Click();
     EXPECT_FALSE(controls().Timer2->isActive());
     EXPECT_EQ(cursor(), Qt::CrossCursor);
+}
+
+TEST_F(FileCommands, SaveAsNeverWritesANameTheEditorCannotOpenAgain)
+{
+    const QString typed = dir.filePath(QStringLiteral("my waterfall"));
+    const QString png = dir.filePath(QStringLiteral("pic.png"));
+    const QString pngBmp = dir.filePath(QStringLiteral("pic.png.bmp"));
+    const QString question = QStringLiteral("Rotavue saves BMP pictures. Save as \"pic.png.bmp\"?");
+    // Without an extension: ".bmp", without a question.
+    dialogs->saveAnswers = {typed};
+    controls().SaveAs1->trigger();
+    ASSERT_TRUE(saveRan());
+    EXPECT_EQ(doc().FileName, typed + QStringLiteral(".bmp"));
+    EXPECT_EQ(sizeOf(typed + QStringLiteral(".bmp")), 129078);
+    EXPECT_FALSE(QFileInfo::exists(typed));
+    EXPECT_TRUE(dialogs->shown.empty());
+
+    // Another extension: No goes back to the dialog at that name; cancelling it saves nothing.
+    dialogs->saveStarts.clear();
+    dialogs->saveAnswers = {png};
+    dialogs->questionAnswers = {false};
+    controls().SaveAs1->trigger();
+    EXPECT_FALSE(controls().Timer2->isActive());
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Confirm"));
+    EXPECT_EQ(dialogs->shown[0].text, question);
+    ASSERT_EQ(dialogs->saveStarts.size(), 2);
+    EXPECT_EQ(dialogs->saveStarts[1], png);
+    EXPECT_FALSE(QFileInfo::exists(pngBmp));
+
+    // Yes saves under the name with ".bmp"; the next time that name exists, and the question about
+    // replacing it comes too, its No going back to the dialog.
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replacing" : "new");
+        dialogs->shown.clear();
+        dialogs->saveAnswers = {png, png};
+        dialogs->questionAnswers = replace ? std::deque<bool>{true, false, true, true} : std::deque<bool>{true};
+        doc().PictureChanged = true;
+        controls().SaveAs1->trigger();
+        ASSERT_TRUE(saveRan());
+        EXPECT_EQ(doc().FileName, pngBmp);
+        EXPECT_FALSE(doc().PictureChanged);
+        EXPECT_FALSE(QFileInfo::exists(png));
+        EXPECT_TRUE(dialogs->questionAnswers.empty());
+        ASSERT_EQ(dialogs->shown.size(), replace ? 4u : 1u);
+        if (replace)
+            EXPECT_EQ(dialogs->shown[1].text,
+                      QStringLiteral("pic.png.bmp already exists.\nDo you want to replace it?"));
+    }
+    EXPECT_EQ(sizeOf(pngBmp), 129078);
 }
 
 TEST_F(FileCommands, SecondCommandBeforeTheTickChangesOnlyTheName)

@@ -40,7 +40,7 @@ TEST_F(FileDialogs, OpenPreviewsTheSelectedPicture)
     }
 }
 
-TEST_F(FileDialogs, SaveAsTakesATypedNameAsItIsAndAsksBeforeReplacing)
+TEST_F(FileDialogs, SaveAsAddsTheBitmapExtensionToATypedNameWithoutOneAndAsksBeforeReplacing)
 {
     ui::SavePictureDialog dialog(nullptr, QString());
     dialog.setDirectory(dir.path());
@@ -52,7 +52,14 @@ TEST_F(FileDialogs, SaveAsTakesATypedNameAsItIsAndAsksBeforeReplacing)
     name->setText(QStringLiteral("no extension"));
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.selectedFiles(), QStringList{dir.filePath(QStringLiteral("no extension"))});
+    EXPECT_EQ(dialog.selectedFiles(), QStringList{dir.filePath(QStringLiteral("no extension.bmp"))});
+    // Another extension is the save flow's question: the dialog hands the name over as typed.
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    name->setText(QStringLiteral("pic.png"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.selectedFiles(), QStringList{dir.filePath(QStringLiteral("pic.png"))});
 
     // An existing name: the question comes first, and No keeps the dialog open.
     put(QStringLiteral("there.bmp"), QByteArray("old"));

@@ -209,3 +209,19 @@ TEST_F(HighDpiDialogs, EveryOtherDialogStaysOnTheScreen)
         dialog->close();
     }
 }
+
+TEST_F(HighDpiWindow, TheMainWindowAndTheTextInputWindowOpenWithTheirFramesInsideTheScreen)
+{
+    form1->LoadPicture(plainPicture());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
+    const QRect available = form1->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(form1->frameGeometry()));
+    // The text tool's click on the picture opens the Text input window.
+    MainWindowDriver driver(*form1);
+    MainWindowDriver::click(controls().SB[0]);
+    driver.press(QPoint(30, 30));
+    driver.release(QPoint(30, 30));
+    ASSERT_TRUE(form3->isVisible());
+    EXPECT_TRUE(available.contains(form3->frameGeometry()))
+        << form3->frameGeometry().x() << "," << form3->frameGeometry().y();
+}

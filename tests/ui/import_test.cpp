@@ -374,3 +374,90 @@ TEST_F(Import, CyclingPictureBecomesASpinPictureAndSaysWhatWasDropped)
     EXPECT_EQ(*doc().PixelBuffer, pixels);
     EXPECT_EQ(doc().spinCount(), 4);
 }
+
+TEST_F(Import, ThePictureKeepsTheCurrentSpinColoursWhereTheUserLeftRoomForThem)
+{
+    // A picture with 21 spin colours of its own, none of them the default ramp's.
+    const QString spin = put(QStringLiteral("spin21.bmp"),
+                             makeSpinBmp(21, 200, [](int x, int y) { return std::uint8_t(y < 10 ? 235 + x % 21 : x % 200); }));
+    std::array<ColorValue, 16> defaults;
+    for (int k = 0; k < 16; ++k)
+        defaults[std::size_t(k)] = defaultSpinColor(k);
+    struct Case {
+        const char* name;
+        bool pictureOpen;
+        int colors;
+        int spinCount;  // after the import
+        bool kept;      // the spin colours are the open picture's
+    };
+    const Case cases[] = {
+        {"room for the current 21", true, 235, 21, true},
+        {"room for all 32", true, 224, 21, true},
+        {"room for fewer", true, 240, 16, false},
+        {"a first picture", false, 224, 16, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(QString());
+        std::array<ColorValue, kPaletteTableSize> before{};
+        if (c.pictureOpen) {
+            form1->LoadPicture(spin);
+            ASSERT_EQ(doc().SpinColorCount, 21);
+            before = doc().PaletteTable;
+        }
+        ImportOptions options;
+        options.colors = c.colors;
+        answerImport(options);
+        MainWindowDriver::activate(*form1);
+        MainWindowDriver(*form1).key(QKeySequence(QStringLiteral("Ctrl+I")));
+        ASSERT_EQ(doc().ImportedFrom, source);
+        EXPECT_EQ(dialogs->importSpinCount, c.pictureOpen ? 21 : 16) << "what the dialog offers room for";
+        EXPECT_EQ(doc().SpinColorCount, c.spinCount);
+        for (int k = 0; k < c.spinCount; ++k)
+            EXPECT_EQ(doc().spinColor(k), c.kept ? before[std::size_t(k)] : defaults[std::size_t(k)]) << k;
+        // The picture itself uses none of the spin colours' entries, and a save writes them.
+        EXPECT_EQ(doc().SpinAreaLayer->countWhite(), 0);
+        dialogs->saveAnswers = {dir.filePath(QStringLiteral("imported.bmp"))};
+        controls().SaveAs1->trigger();
+        ASSERT_TRUE(saveRan());
+        form1->LoadPicture(dir.filePath(QStringLiteral("imported.bmp")));
+        EXPECT_EQ(doc().SpinColorCount, c.spinCount);
+        if (c.kept)
+            for (int k = 0; k < c.spinCount; ++k)
+                EXPECT_EQ(doc().spinColor(k), before[std::size_t(k)]) << k;
+    }
+}
+
+TEST_F(Import, APictureNamedAtStartThatIsNoBitmapIsImportedAsADropIs)
+{
+    const QString root = dir.filePath(QStringLiteral("recovery"));
+    start(QString());
+    dialogs->importOptionAnswers = {ImportOptions{}};
+    form1->StartJournal(source, root);
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_EQ(dialogs->importSpinCount, 16) << "the Import dialog was shown";
+    ASSERT_TRUE(doc().loaded());
+    EXPECT_EQ(doc().ImportedFrom, source);
+    EXPECT_FALSE(doc().hasFile());
+
+    // A file that is no picture, and a bitmap the editor refuses: the box names the file.
+    const struct {
+        QString path;
+        QString title;
+        QString text;
+    } refused[] = {
+        {put(QStringLiteral("notes.txt"), QByteArray("not a picture")), QStringLiteral("Error"),
+         QStringLiteral("Input is not a picture in a format Rotavue reads")},
+        {put(QStringLiteral("empty.bmp"), QByteArray()), QStringLiteral("Rotavue"),
+         QStringLiteral("Bitmap image is not valid.")},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.path.toStdString());
+        start(QString());
+        form1->StartJournal(r.path, root);
+        ASSERT_EQ(dialogs->shown.size(), 1u);
+        EXPECT_EQ(dialogs->shown[0].title, r.title);
+        EXPECT_EQ(dialogs->shown[0].text, r.path + QStringLiteral(": ") + r.text);
+        EXPECT_FALSE(doc().loaded());
+    }
+}

@@ -386,3 +386,59 @@ TEST_F(PaletteDialog, NoDocumentNoDialog)
     QCoreApplication::processEvents();
     EXPECT_FALSE(opened);
 }
+
+TEST_F(PaletteDialog, EditMenuOpensItOnTheBeginColourWhereTheStripIs)
+{
+    QAction* menu = controls().PaletteEdit1;
+    EXPECT_FALSE(menu->isEnabled()) << "no picture";
+    EXPECT_TRUE(controls().EditMenu->actions().contains(menu));
+    EXPECT_EQ(menu->text(), QStringLiteral("&Palette Edit..."));
+    openColoring(20);
+    EXPECT_TRUE(menu->isEnabled());
+    controls().PageControl1->setCurrentIndex(0);
+    EXPECT_FALSE(menu->isEnabled()) << "the setup page has no strip";
+    controls().PageControl1->setCurrentIndex(1);
+    ASSERT_TRUE(menu->isEnabled());
+
+    // Begin on colour 7 by a click on the strip, End on 12 by a right click.
+    const int cell = controls().PaletteImage->width() / 20;
+    QTest::mouseClick(controls().PaletteImage, Qt::LeftButton, {}, QPoint(7 * cell + 2, 10));
+    QTest::mouseClick(controls().PaletteImage, Qt::RightButton, {}, QPoint(12 * cell + 2, 10));
+    ASSERT_EQ(doc().BeginIndex, 7);
+    ASSERT_EQ(doc().EndIndex, 12);
+    int first = -1, last = -1;
+    QString title;
+    QTimer::singleShot(0, form2.get(), [&] {
+        first = f().work().FirstIndex;
+        last = f().work().LastIndex;
+        title = f().GroupBox1->title();
+        f().reject();
+    });
+    menu->trigger();
+    EXPECT_EQ(first, 7);
+    EXPECT_EQ(last, 7);
+    EXPECT_EQ(title, QStringLiteral("Color 7"));
+    // Begin and End stay where the user put them.
+    EXPECT_EQ(doc().BeginIndex, 7);
+    EXPECT_EQ(doc().EndIndex, 12);
+
+    // OK with fewer colours than End: Begin and End stay on the strip.
+    QTimer::singleShot(0, form2.get(), [&] {
+        f().SpinEdit1->setValue(10);
+        f().Button1->click();
+    });
+    menu->trigger();
+    EXPECT_EQ(doc().SpinColorCount, 10);
+    EXPECT_EQ(doc().BeginIndex, 7);
+    EXPECT_EQ(doc().EndIndex, 9);
+
+    // The double click keeps its own way: colour 0, and Begin and End over the whole strip.
+    QTimer::singleShot(0, form2.get(), [&] {
+        first = f().work().FirstIndex;
+        f().reject();
+    });
+    form1->PaletteImageDblClick();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(doc().BeginIndex, 0);
+    EXPECT_EQ(doc().EndIndex, 9);
+}

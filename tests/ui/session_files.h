@@ -81,8 +81,8 @@ public:
     }
     void vanish() const { QFile::remove(vanishing_); }
 
-    // Names typed into Save As: new files, one without an extension, and places that cannot be
-    // written (a folder in the way, a folder that does not exist).
+    // Names typed into Save As: new files, one without an extension (written with ".bmp"), and places
+    // that cannot be written (a folder in the way, a folder that does not exist).
     std::vector<QString> saveTargets() const
     {
         return {dir_.filePath(QStringLiteral("saved0.bmp")), dir_.filePath(QStringLiteral("saved1.bmp")),

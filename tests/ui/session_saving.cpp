@@ -100,7 +100,8 @@ void SessionDriver::saveAs()
     if (!target.isEmpty()) d.saveAnswers.push_back(target);
     note(QStringLiteral("Save As %1").arg(target.isEmpty() ? QStringLiteral("cancelled") : nameOf(target)));
     controls().SaveAs1->trigger();
-    if (controls().Timer2->isActive()) runDeferredSave(target);
+    // A name without an extension is written with ".bmp".
+    if (controls().Timer2->isActive()) runDeferredSave(bitmapSaveName(target).path);
     d.saveAnswers.clear();
 }
 
