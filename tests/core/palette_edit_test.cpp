@@ -72,7 +72,7 @@ TEST(PaletteEdit, SelectionRunsFromTheLowerEndAndStaysOnTheStrip)
     EXPECT_EQ(edit.FirstIndex, 0);
     EXPECT_EQ(edit.LastIndex, 0);
     // A fresh selection on a cell (Palette Edit opened on Begin) stays on the strip.
-    for (const auto [cell, selected] : {std::pair{7, 7}, std::pair{15, 15}, std::pair{16, 15}, std::pair{-1, 0}}) {
+    for (const auto& [cell, selected] : {std::pair{7, 7}, std::pair{15, 15}, std::pair{16, 15}, std::pair{-1, 0}}) {
         PressCell(edit, 3);
         ResetSelection(edit, cell);
         EXPECT_FALSE(edit.Selecting);

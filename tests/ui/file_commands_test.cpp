@@ -148,9 +148,10 @@ TEST_F(FileCommands, SaveAsNeverWritesANameTheEditorCannotOpenAgain)
         EXPECT_FALSE(QFileInfo::exists(png));
         EXPECT_TRUE(dialogs->questionAnswers.empty());
         ASSERT_EQ(dialogs->shown.size(), replace ? 4u : 1u);
-        if (replace)
+        if (replace) {
             EXPECT_EQ(dialogs->shown[1].text,
                       QStringLiteral("pic.png.bmp already exists.\nDo you want to replace it?"));
+        }
     }
     EXPECT_EQ(sizeOf(pngBmp), 129078);
 }

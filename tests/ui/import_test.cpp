@@ -422,9 +422,10 @@ TEST_F(Import, ThePictureKeepsTheCurrentSpinColoursWhereTheUserLeftRoomForThem)
         ASSERT_TRUE(saveRan());
         form1->LoadPicture(dir.filePath(QStringLiteral("imported.bmp")));
         EXPECT_EQ(doc().SpinColorCount, c.spinCount);
-        if (c.kept)
+        if (c.kept) {
             for (int k = 0; k < c.spinCount; ++k)
                 EXPECT_EQ(doc().spinColor(k), before[std::size_t(k)]) << k;
+        }
     }
 }
 
