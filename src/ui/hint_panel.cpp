@@ -28,10 +28,19 @@ QString elidedAtWord(const QString& text, const QFontMetrics& metrics, int width
 
 HintPanel::HintPanel(QWidget* parent) : QLabel(parent) {}
 
+QRect HintPanel::textRoom() const
+{
+    // As a label indents its text: by half an "x" inside a frame unless told otherwise.
+    const int indented = indent() >= 0      ? indent()
+                         : frameWidth() > 0 ? fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2
+                                            : 0;
+    const int m = std::max(0, margin());
+    return contentsRect().adjusted(m + indented, m, -m, -m);
+}
+
 QString HintPanel::shownText() const
 {
-    const int room = contentsRect().width() - 2 * std::max(0, margin()) - std::max(0, indent());
-    return elidedAtWord(text(), fontMetrics(), room);
+    return elidedAtWord(text(), fontMetrics(), textRoom().width());
 }
 
 QSize HintPanel::minimumSizeHint() const
@@ -61,9 +70,8 @@ void HintPanel::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    const int m = std::max(0, margin());
-    QRect room = contentsRect().adjusted(m + std::max(0, indent()), m, -m, -m);
-    style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(), shownText(), foregroundRole());
+    style()->drawItemText(&painter, textRoom(), int(alignment()), palette(), isEnabled(), shownText(),
+                          foregroundRole());
 }
 
 } // namespace rv::ui

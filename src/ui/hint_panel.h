@@ -24,6 +24,10 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Where the text goes: inside the frame, less the margin and the indent.
+    QRect textRoom() const;
 };
 
 } // namespace rv::ui
