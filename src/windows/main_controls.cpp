@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -22,6 +23,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -112,6 +114,9 @@ void buildMenus(QMainWindow& window, MainControls& c)
     c.SaveAs1 = c.FileMenu->addAction(QStringLiteral("Save &As..."));
     c.ExportAnimation1 = c.FileMenu->addAction(QStringLiteral("&Export animation..."));
     c.FileMenu->addSeparator();
+    c.RecoverWork1 = c.FileMenu->addAction(QStringLiteral("Re&cover unsaved work..."));
+    c.RecoverWork1->setEnabled(false);
+    c.FileMenu->addSeparator();
     c.Exit1 = c.FileMenu->addAction(QStringLiteral("E&xit"));
     c.EditMenu = window.menuBar()->addMenu(QStringLiteral("&Edit"));
     c.Undo1 = c.EditMenu->addAction(QStringLiteral("&Undo"));
@@ -136,6 +141,7 @@ void buildMenus(QMainWindow& window, MainControls& c)
     c.SaveAs1->setData(QStringLiteral("|Save this Rotavue as other name."));
     c.ExportAnimation1->setData(QStringLiteral("|Export one cycle of the spinning colors as an animated GIF, or the "
                                                "picture with its color cycling as an ILBM or player JSON."));
+    c.RecoverWork1->setData(QStringLiteral("|Recover the unsaved work of an earlier run that ended without saving."));
     c.Exit1->setData(QStringLiteral("|Exit this program"));
     c.Undo1->setData(undoHint());
     c.Redo1->setData(redoHint());
@@ -320,6 +326,18 @@ void buildStatusBar(QMainWindow& window, MainControls& c)
     window.statusBar()->addWidget(c.StatusPanel0);
     window.statusBar()->addWidget(c.StatusPanel1);
     window.statusBar()->addWidget(c.StatusPanel2, 1);
+
+    c.BackupWarning = new QWidget;
+    auto* warning = new QHBoxLayout(c.BackupWarning);
+    warning->setContentsMargins(0, 0, 0, 0);
+    auto* icon = new QLabel;
+    const int side = c.StatusPanel2->fontMetrics().height();
+    icon->setPixmap(window.style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side));
+    c.BackupWarningText = new QLabel;
+    warning->addWidget(icon);
+    warning->addWidget(c.BackupWarningText);
+    c.BackupWarning->hide();
+    window.statusBar()->addPermanentWidget(c.BackupWarning);
     window.statusBar()->setSizeGripEnabled(true);
 }
 
@@ -364,8 +382,8 @@ MainControls buildMainControls(QMainWindow& window)
     layout->addWidget(c.BottomPanel);
 
     QLabel* status = c.StatusPanel2;
-    for (QAction* a : {c.Open1, c.OpenRecent1->menuAction(), c.Import1, c.Save1, c.SaveAs1, c.ExportAnimation1, c.Exit1,
-                       c.About1, c.Undo1, c.Redo1})
+    for (QAction* a : {c.Open1, c.OpenRecent1->menuAction(), c.Import1, c.Save1, c.SaveAs1, c.ExportAnimation1,
+                       c.RecoverWork1, c.Exit1, c.About1, c.Undo1, c.Redo1})
         QObject::connect(a, &QAction::hovered, status,
                          [status, a] { status->setText(ui::longHint(a->data().toString())); });
 
@@ -470,6 +488,16 @@ void showRecentFiles(const MainControls& c, const QStringList& files, bool unloc
         QObject::connect(a, &QAction::hovered, status, [status, path] { status->setText(path); });
     }
     c.OpenRecent1->menuAction()->setEnabled(!files.isEmpty() && unlocked);
+}
+
+void showBackupWarning(const MainControls& c, const QString& reason, const QString& recoveryFolder)
+{
+    c.BackupWarning->setVisible(!reason.isEmpty());
+    if (reason.isEmpty()) return;
+    const QString text = QStringLiteral("Unsaved work is not being backed up: %1.").arg(reason);
+    c.BackupWarningText->setText(text);
+    c.BackupWarning->setToolTip(
+        QStringLiteral("%1\nRecovery folder: %2").arg(text, QDir::toNativeSeparators(recoveryFolder)));
 }
 
 namespace {

@@ -11,14 +11,43 @@ using namespace rv;
 
 void TForm1::StartJournal(const QString& firstArgument, const QString& root)
 {
+    recoveryRoot = root;
     journal.enable(root);
-    if (const QString id = dialogs->recoverWork(this, root); !id.isEmpty()) RecoverWork(root, id);
+    offerRecovery();
     if (firstArgument.isEmpty() || !QFileInfo(firstArgument).isFile()) return;
     // Recovered work is not dropped without the question.
     if (doc.loaded())
         openChosenFile(firstArgument);
     else
         LoadPicture(firstArgument);
+}
+
+void TForm1::RecoverWork1Click()
+{
+    if (doc.Spinning || recoveryRoot.isEmpty()) return;
+    offerRecovery();
+}
+
+void TForm1::offerRecovery()
+{
+    endStroke();
+    recoveryChosen = dialogs->recoverWork(this, recoveryRoot);
+    // The picture's unsaved changes are asked about first; a save they need runs before the
+    // recovery, in Timer2's tick.
+    if (!recoveryChosen.isEmpty() && saves.mayReplaceDocument(AfterSave::Recover))
+        RecoverWork(recoveryRoot, recoveryChosen);
+    relistRecovery();
+}
+
+void TForm1::relistRecovery()
+{
+    recoveryOffered = !listRecoverable(recoveryRoot).empty();
+    updateRecoverMenu();
+}
+
+void TForm1::updateRecoverMenu()
+{
+    controls.RecoverWork1->setEnabled(recoveryOffered && !doc.Spinning);
 }
 
 void TForm1::RecoverWork(const QString& root, const QString& id)

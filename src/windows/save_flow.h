@@ -22,8 +22,8 @@ class Dialogs;
 class SaveFlow {
 public:
     // The step that waits for the deferred save to succeed: opening the file Open chose, importing
-    // the one Import chose, or closing the window.
-    enum class AfterSave { Open, Import, Close };
+    // the one Import chose, recovering the journal Recover unsaved work chose, or closing the window.
+    enum class AfterSave { Open, Import, Recover, Close };
 
     // What the flow asks of the window it serves.
     struct Window {
