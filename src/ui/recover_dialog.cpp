@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace rv::ui {
@@ -31,10 +33,22 @@ RecoverDialog::RecoverDialog(QWidget* parent, const QString& root, std::vector<J
     list_ = new QListWidget(this);
     list_->setIconSize(QSize(kPictureWidth / 2, kPictureHeight / 2));
     list_->setMinimumWidth(480);
-    for (const JournalInfo& info : found_) {
-        auto* item = new QListWidgetItem(info.title() + QLatin1Char('\n') + journalSummary(info), list_);
-        if (!info.thumbnail.isNull()) item->setIcon(QIcon(QPixmap::fromImage(info.thumbnail)));
-    }
+    for (const JournalInfo& info : found_)
+        new QListWidgetItem(info.title() + QLatin1Char('\n') + journalSummary(info), list_);
+    // A thumbnail replays its journal: made only for the items in sight, the first ones at once
+    // and the others as they come into it.
+    auto showThumbnails = [this](bool first) {
+        for (int row = 0; row < list_->count(); ++row) {
+            QListWidgetItem* item = list_->item(row);
+            const bool inSight = first ? row < 4 : list_->viewport()->rect().intersects(list_->visualItemRect(item));
+            if (!inSight || !item->icon().isNull()) continue;
+            if (const QImage thumbnail = journalThumbnail(found_[row]); !thumbnail.isNull())
+                item->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
+        }
+    };
+    showThumbnails(true);
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [showThumbnails] { showThumbnails(false); });
+    QTimer::singleShot(0, this, [showThumbnails] { showThumbnails(false); });
     layout->addWidget(list_, 1);
     auto* buttons = new QDialogButtonBox(this);
     recover_ = buttons->addButton(QStringLiteral("&Recover"), QDialogButtonBox::AcceptRole);
