@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace rv::ui {
@@ -24,10 +26,10 @@ QString journalSummary(const JournalInfo& info)
 QString journalPlace(const JournalInfo& info)
 {
     if (info.damaged) return QStringLiteral("in %1").arg(QDir::toNativeSeparators(info.folder));
-    const QFileInfo picture(info.fileName.isEmpty() ? info.importedFrom : info.fileName);
     // A name kept as it was typed, relative to a folder the journal does not know.
-    if (picture.isRelative()) return QStringLiteral("in a folder not recorded");
-    return QStringLiteral("in %1").arg(QDir::toNativeSeparators(picture.path()));
+    if (info.pictureFolder.isEmpty() || QFileInfo(info.pictureFolder).isRelative())
+        return QStringLiteral("in a folder not recorded");
+    return QStringLiteral("in %1").arg(QDir::toNativeSeparators(info.pictureFolder));
 }
 
 QString journalItemText(const JournalInfo& info)
@@ -59,10 +61,22 @@ RecoverDialog::RecoverDialog(QWidget* parent, const QString& root, std::vector<J
     list_ = new QListWidget(this);
     list_->setIconSize(QSize(kPictureWidth / 2, kPictureHeight / 2));
     list_->setMinimumWidth(480);
-    for (const JournalInfo& info : found_) {
-        auto* item = new QListWidgetItem(journalItemText(info), list_);
-        if (!info.thumbnail.isNull()) item->setIcon(QIcon(QPixmap::fromImage(info.thumbnail)));
-    }
+    for (const JournalInfo& info : found_)
+        new QListWidgetItem(journalItemText(info), list_);
+    // A thumbnail replays its journal: made only for the items in sight, the first ones at once
+    // and the others as they come into it.
+    auto showThumbnails = [this](bool first) {
+        for (int row = 0; row < list_->count(); ++row) {
+            QListWidgetItem* item = list_->item(row);
+            const bool inSight = first ? row < 4 : list_->viewport()->rect().intersects(list_->visualItemRect(item));
+            if (!inSight || !item->icon().isNull()) continue;
+            if (const QImage thumbnail = journalThumbnail(found_[row]); !thumbnail.isNull())
+                item->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
+        }
+    };
+    showThumbnails(true);
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [showThumbnails] { showThumbnails(false); });
+    QTimer::singleShot(0, this, [showThumbnails] { showThumbnails(false); });
     layout->addWidget(list_, 1);
     // Each button with the line that says what it does beside it.
     auto* buttons = new QGridLayout;

@@ -55,7 +55,9 @@ void TForm1::RecoverWork(const QString& root, const QString& id)
     std::optional<ClaimedJournal> claimed = claimJournal(root, id);
     if (!claimed) return;
     const bool textWasPending = doc.TextPending;
-    SessionUpdate shown = session.recover(std::move(claimed->work.doc), std::move(claimed->work.history));
+    const bool fileUnchanged = claimed->work.fileUnchanged();
+    SessionUpdate shown =
+        session.recover(std::move(claimed->work.doc), std::move(claimed->work.history), fileUnchanged);
     setWindowTitle(doc.hasFile() ? documentCaption(doc.FileName) : importedCaption(doc.ImportedFrom));
     journal.adopt(std::move(*claimed), session.history());
     // What showing it fits (the colour layers to the spin area) belongs to the state recovered, and

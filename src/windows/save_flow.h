@@ -58,7 +58,8 @@ public:
 
 private:
     // Sets the name the deferred save writes: the document's file, or a name the Save As dialog asks
-    // for. False when cancelled.
+    // for (also when the session says a save must ask, proposing the file's name). False when
+    // cancelled.
     bool chooseTarget(bool askAlways);
     // The hourglass over the picture, then the save in Timer2's tick.
     void arm();
