@@ -2,6 +2,7 @@
 #include "cli/output.h"
 #include "commands/commands.h"
 #include "document/saving.h"
+#include "document/spin_bitmap.h"
 #include "recovery/recovery.h"
 
 #include <QJsonDocument>
@@ -13,8 +14,11 @@ namespace {
 
 QJsonObject journalObject(const JournalInfo& info)
 {
-    QJsonObject o{{QStringLiteral("id"), info.id}, {QStringLiteral("damaged"), info.damaged}};
-    if (info.damaged) return o;
+    QJsonObject o{{QStringLiteral("id"), printableJournalId(info.id)}, {QStringLiteral("damaged"), info.damaged}};
+    if (info.damaged) {
+        o.insert(QStringLiteral("lastChange"), info.lastChange.toString(Qt::ISODate));
+        return o;
+    }
     o.insert(QStringLiteral("name"), info.title());
     o.insert(QStringLiteral("file"), info.fileName.isEmpty() ? QJsonValue() : QJsonValue(info.fileName));
     if (!info.importedFrom.isEmpty()) o.insert(QStringLiteral("importedFrom"), info.importedFrom);
@@ -23,12 +27,14 @@ QJsonObject journalObject(const JournalInfo& info)
     return o;
 }
 
+// One line whatever the names hold: a newline in one is written \x0a.
 QString journalLine(const JournalInfo& info)
 {
-    if (info.damaged) return QStringLiteral("%1  damaged\n").arg(info.id);
-    return QStringLiteral("%1  %2  %3  %4 steps\n")
-        .arg(info.id, info.title(), info.lastChange.toString(Qt::ISODate))
-        .arg(info.steps);
+    const QString id = printableJournalId(info.id);
+    if (info.damaged) return QStringLiteral("%1  damaged\n").arg(id);
+    return QStringLiteral("%1  %2  %3  %4\n")
+        .arg(id, printableJournalId(info.title()), info.lastChange.toString(Qt::ISODate),
+             info.steps == 1 ? QStringLiteral("1 step") : QStringLiteral("%1 steps").arg(info.steps));
 }
 
 } // namespace
@@ -65,8 +71,15 @@ int recoverCommand(const QStringList& args)
             requireOutputName(QStringLiteral("recover"), parser.value(output), QStringLiteral("OUT.bmp"));
         status >= 0)
         return status;
+    // The journals, their locks and their folders are never written over, whatever name reaches them.
+    if (isInsideRecoveryFolder(parser.value(output), root)) {
+        reportFailure(parser.value(output), QStringLiteral("Output is inside the recovery folder"));
+        return kFileFailed;
+    }
+    if (!hasBmpExtension(parser.value(output)))
+        return usageError(name, QStringLiteral("OUT must end in .bmp: recover writes spin bitmaps only."));
     if (const int status = checkOutput(parser.value(output), {}); status >= 0) return status;
-    std::optional<ClaimedJournal> claimed = claimJournal(root, ids.front());
+    std::optional<ClaimedJournal> claimed = claimJournal(root, journalIdFromPrintable(ids.front()));
     if (!claimed) {
         reportFailure(ids.front(), QStringLiteral("no such work to recover, or it is damaged or open in the editor"));
         return kFileFailed;

@@ -77,11 +77,14 @@ QString fileNameFromLocal(const QByteArray& bytes)
     return name + QString::fromUtf8(reinterpret_cast<const char*>(run), end - run);
 }
 
-int openInputFile(const QString& path)
+int openInputFile(const QString& path, LastLink link)
 {
     // Without O_NONBLOCK opening a FIFO waits for a writer, and a terminal or modem line for a carrier.
-    const int fd = ::open(localFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) throw errorFromErrno(errno);
+    const int fd = ::open(localFileName(path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (link == LastLink::Refuse ? O_NOFOLLOW : 0));
+    if (fd < 0)
+        throw errno == ELOOP && link == LastLink::Refuse ? PlatformError(kNotRegularFileMessage)
+                                                         : errorFromErrno(errno);
     struct stat st {};
     QString refusal;
     if (::fstat(fd, &st) != 0)

@@ -22,10 +22,14 @@ inline const QString kIsFolderMessage = QStringLiteral("Is a folder");
 QByteArray localFileName(const QString& path);
 QString fileNameFromLocal(const QByteArray& bytes);
 
+// Whether a symbolic link as the last part of a name is followed: the program's own folders are
+// never reached through one.
+enum class LastLink { Follow, Refuse };
+
 // Opens path for reading without waiting on a FIFO or a device, and returns the descriptor (in
 // blocking mode again); the caller closes it. Throws PlatformError: "Is a folder", "Not a regular
-// file", or the platform's text ("File not found", ...).
-int openInputFile(const QString& path);
+// file", or the platform's text ("File not found", ...; a refused link is "Not a regular file").
+int openInputFile(const QString& path, LastLink link = LastLink::Follow);
 // The same opened into file, which owns the descriptor from then on.
 void openInputFile(QFile& file, const QString& path);
 

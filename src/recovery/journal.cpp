@@ -1,5 +1,6 @@
 #include "recovery/journal.h"
 
+#include "document/file_access.h"
 #include "recovery/journal_format.h"
 #include "recovery/recovery.h"
 
@@ -35,20 +36,29 @@ std::int64_t now()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-// A new journal's folder name: when it started, and which process started it.
-QString newJournalId()
+// Makes a new journal's folder in root, only its owner may enter, named after when it started and
+// a part nobody can guess; never one that is there already. Empty, with errno, when it cannot.
+QString makeJournalFolder(const QString& root)
 {
-    static std::atomic<int> counter{0};
-    return QStringLiteral("%1-%2-%3")
-        .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")))
-        .arg(::getpid())
-        .arg(counter++);
+    QByteArray name = localFileName(root + QLatin1Char('/') +
+                                    QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-")) +
+                                    QStringLiteral("XXXXXX"));
+    if (!::mkdtemp(name.data())) return {};
+    return fileNameFromLocal(name);
 }
 
-// Makes path a folder only its owner may enter, unless it is there already; errno when it cannot.
-bool makePrivateFolder(const QString& path)
+QString absolute(const QString& path)
 {
-    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST;
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+}
+
+// Opens a file of the journal's to write, created anew: a file or a link of that name that is
+// there goes first, and one planted meanwhile makes it fail.
+int createFresh(const QString& path)
+{
+    const QByteArray name = localFileName(path);
+    if (::unlink(name.constData()) != 0 && errno != ENOENT) return -1;
+    return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
 bool writeAll(int fd, const char* data, std::size_t size)
@@ -112,7 +122,7 @@ public:
         std::lock_guard lock(mutex_);
         if (fd_ >= 0) retired_.push_back(fd_);
         fd_ = copy;
-        folder_ = QFile::encodeName(folder);
+        folder_ = localFileName(folder);
         pending_ = copy >= 0;
         if (!busy_) closeRetired();
         wake_.notify_all();
@@ -199,7 +209,7 @@ void Journal::discard()
 {
     const QString folder = folder_;
     close();
-    if (!folder.isEmpty()) QDir(folder).removeRecursively();
+    if (!folder.isEmpty()) removeJournalFolder(folder);
     folder_.clear();
 }
 
@@ -218,15 +228,16 @@ void Journal::historyReset(const History& history, const PictureData& base, bool
     if (!enabled()) return;
     discard();
     failedThisDocument_ = false;
-    origin_ = origin;
+    origin_ = {absolute(origin.fileName), origin.importedFrom};
+    seen_ = origin_.fileName.isEmpty() ? std::nullopt : fileIdentity(origin_.fileName);
     viewPicture_ = journal::packViewPicture(base);
-    if (!QDir().mkpath(QFileInfo(root_).path()) || !makePrivateFolder(root_)) return fail(systemReason(errno));
-    const QString folder = root_ + QLatin1Char('/') + newJournalId();
-    if (!makePrivateFolder(folder)) return fail(systemReason(errno));
-    auto lock = lockJournal(folder);
+    if (const QString refused = prepareRecoveryFolder(root_, true); !refused.isEmpty()) return fail(refused);
+    const QString folder = makeJournalFolder(root_);
+    if (folder.isEmpty()) return fail(systemReason(errno));
+    auto lock = JournalLock::take(folder, true);
     if (!lock) {
         const int error = errno;
-        QDir(folder).removeRecursively();
+        removeJournalFolder(folder);
         return fail(systemReason(error ? error : EACCES));
     }
     folder_ = folder;
@@ -240,6 +251,7 @@ void Journal::adopt(ClaimedJournal&& claimed, const History& history)
     discard();
     failedThisDocument_ = false;
     origin_ = claimed.work.origin;
+    seen_ = claimed.work.seen;
     viewPicture_ = claimed.work.viewPicture;
     folder_ = claimed.folder;
     lock_ = std::move(claimed.lock);
@@ -269,6 +281,7 @@ void Journal::rewrite(const History& history)
     head.time = time;
     head.clean = history.savedAfter(nullptr);
     head.origin = origin_;
+    head.seen = seen_;
     head.viewPicture = viewPicture_;
     {
         PictureData base;
@@ -282,6 +295,7 @@ void Journal::rewrite(const History& history)
     saved.type = RecordType::Saved;
     saved.time = time;
     saved.fileName = origin_.fileName;
+    saved.seen = seen_;
     auto addStep = [&](const HistoryStep& step) {
         bytes += journal::changeRecord(RecordType::Step, time, step.name, step.patches, step.after);
         if (history.savedAfter(&step)) bytes += journal::eventRecord(saved);
@@ -300,13 +314,13 @@ void Journal::rewrite(const History& history)
 
     const QString path = folder_ + QLatin1Char('/') + QLatin1String(kJournalFileName);
     const QString fresh = path + QStringLiteral(".new");
-    const int fd = ::open(QFile::encodeName(fresh).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = createFresh(fresh);
     if (fd < 0) return fail(systemReason(errno));
     if (!writeAll(fd, bytes.constData(), std::size_t(bytes.size())) ||
-        ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
+        ::rename(localFileName(fresh).constData(), localFileName(path).constData()) != 0) {
         const int error = errno;
         ::close(fd);
-        ::unlink(QFile::encodeName(fresh).constData());
+        ::unlink(localFileName(fresh).constData());
         return fail(systemReason(error));
     }
     if (fd_ >= 0) ::close(fd_);
@@ -350,7 +364,10 @@ void Journal::changeAbsorbed(const History&, const std::vector<PartPatch>& chang
 
 void Journal::stateSaved(const History& history, const QString& fileName, bool atState)
 {
-    if (!fileName.isEmpty()) origin_ = {fileName, QString()};
+    if (!fileName.isEmpty()) {
+        origin_ = {absolute(fileName), QString()};
+        seen_ = fileIdentity(origin_.fileName);
+    }
     if (fd_ < 0) return;
     lastChange_ = now();
     if (atState) return rewrite(history);
@@ -358,7 +375,8 @@ void Journal::stateSaved(const History& history, const QString& fileName, bool a
     e.type = RecordType::Saved;
     e.time = lastChange_;
     e.atState = false;
-    e.fileName = fileName;
+    e.fileName = fileName.isEmpty() ? QString() : origin_.fileName;
+    e.seen = seen_;
     append(journal::eventRecord(e));
 }
 

@@ -7,15 +7,17 @@
 #pragma once
 
 #include "document/history.h"
+#include "recovery/journal_format.h"
 
-#include <QLockFile>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace rv {
 
 struct ClaimedJournal;
+class JournalLock;
 
 class Journal : public HistoryObserver {
 public:
@@ -24,8 +26,9 @@ public:
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
 
-    // Journals every history reset from now on into a folder of its own in root; until then the
-    // journal does nothing.
+    // Journals every history reset from now on into a folder of its own in root, made anew with a
+    // name nobody can guess; until then the journal does nothing. A root that is a link, or of
+    // another user, is not written (the reason is kForeignRecoveryFolder, ...).
     void enable(const QString& root);
     bool enabled() const { return !root_.isEmpty(); }
     // Told once a document when the journal cannot be written: the reason, as the system says it.
@@ -54,7 +57,6 @@ public:
 private:
     class Syncer;
 
-    bool open(const QString& folder, std::unique_ptr<QLockFile> lock);
     void append(const QByteArray& record);
     // Writes the journal anew from the history, beside it, and renames it over it.
     void rewrite(const History& history);
@@ -64,14 +66,15 @@ private:
     QString root_;
     std::function<void(const QString&)> failed_;
     std::unique_ptr<Syncer> syncer_;
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<JournalLock> lock_;
     QString folder_;
     int fd_ = -1;
     qint64 size_ = 0;
     qint64 headSize_ = 0;
     std::int64_t lastChange_ = 0;
     bool failedThisDocument_ = false;
-    HistoryOrigin origin_;
+    HistoryOrigin origin_; // its file name absolute
+    std::optional<FileIdentity> seen_;
     QByteArray viewPicture_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <zlib.h>
 
 namespace rv::journal {
 
@@ -37,6 +38,15 @@ public:
         raw(s.FileHeader.resolution.data(), s.FileHeader.resolution.size());
         u32(s.FileHeader.colorsUsed);
         u8(s.HasSpinInfo);
+    }
+    // Written only when there is one: journals of earlier versions end before it.
+    void identity(const std::optional<FileIdentity>& id)
+    {
+        if (!id) return;
+        u8(1);
+        i64(id->size);
+        i64(id->modified);
+        blob(id->hash);
     }
     void patches(const std::vector<PartPatch>& list)
     {
@@ -112,6 +122,17 @@ public:
         s.HasSpinInfo = boolean();
         return s;
     }
+    std::optional<FileIdentity> identity()
+    {
+        if (atEnd()) return std::nullopt;
+        if (u8() != 1) fail();
+        FileIdentity id;
+        id.size = i64();
+        id.modified = i64();
+        id.hash = blob();
+        if (id.size < 0 || id.hash.size() > 64) fail();
+        return id;
+    }
     std::vector<PartPatch> patches()
     {
         std::vector<PartPatch> list;
@@ -168,7 +189,9 @@ QByteArray pack(const QByteArray& bytes)
     return qCompress(bytes, 1);
 }
 
-// qUncompress, after checking the size the packed data says it holds: no more than kMaxUnpacked.
+// Inflates what pack made, into no more than the size it says it holds, which is at most
+// kMaxUnpacked: a stream that would give more, or less, or is no stream, gives nothing, whatever it
+// is made of, before more memory is taken than that.
 QByteArray unpack(const QByteArray& packed)
 {
     if (packed.size() < 5) return {};
@@ -176,7 +199,18 @@ QByteArray unpack(const QByteArray& packed)
     const std::uint32_t claimed =
         std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | b[3];
     if (claimed == 0 || claimed > kMaxUnpacked) return {};
-    return qUncompress(packed);
+    QByteArray out(qsizetype(claimed), Qt::Uninitialized);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return {};
+    z.next_in = const_cast<Bytef*>(b + 4);
+    z.avail_in = uInt(packed.size() - 4);
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(claimed);
+    int status = inflate(&z, Z_FINISH);
+    // A stream that is not over when the claimed size is full holds more than it says.
+    const bool whole = status == Z_STREAM_END && z.total_out == claimed;
+    inflateEnd(&z);
+    return whole ? out : QByteArray();
 }
 
 } // namespace
@@ -229,6 +263,7 @@ QByteArray headRecord(const Head& head)
     w.text(head.origin.importedFrom);
     w.blob(head.viewPicture);
     w.blob(pack(base.out));
+    w.identity(head.seen);
     return frame(RecordType::Head, w.out);
 }
 
@@ -256,6 +291,7 @@ QByteArray eventRecord(const Event& event)
     if (event.type == RecordType::Saved) {
         w.u8(event.atState);
         w.text(event.fileName);
+        w.identity(event.seen);
     }
     return frame(event.type, w.out);
 }
@@ -270,11 +306,24 @@ std::optional<Head> parseHead(const char* data, std::size_t size)
     head.origin.importedFrom = r.text();
     head.viewPicture = r.blob();
     const QByteArray base = unpack(r.blob());
+    head.seen = r.identity();
     if (!r.ok() || !r.atEnd() || base.isEmpty()) return std::nullopt;
     Reader b(base.constData(), std::size_t(base.size()));
     head.base = b.patches();
     head.baseScalars = b.scalars();
     if (!b.ok() || !b.atEnd()) return std::nullopt;
+    return head;
+}
+
+std::optional<HeadSummary> parseHeadSummary(const char* data, std::size_t size)
+{
+    Reader r(data, size);
+    HeadSummary head;
+    head.time = r.i64();
+    head.clean = r.boolean();
+    head.origin.fileName = r.text();
+    head.origin.importedFrom = r.text();
+    if (!r.ok()) return std::nullopt;
     return head;
 }
 
@@ -296,6 +345,7 @@ std::optional<Event> parseEvent(RecordType type, const char* data, std::size_t s
     case RecordType::Saved:
         event.atState = r.boolean();
         event.fileName = r.text();
+        event.seen = r.identity();
         break;
     case RecordType::Undo:
     case RecordType::Redo:

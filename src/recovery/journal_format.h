@@ -1,7 +1,8 @@
 // The journal file: a magic, then records, each its payload's length, its type, the payload and a
 // CRC-32 of type and payload. The first record is the head: where the history starts (the whole
-// picture data, compressed), the picture's file or import source, whether it is clean, and the
-// picture the view shows. Every later record is one event of the history.
+// picture data, compressed), the picture's file or import source, whether it is clean, the picture
+// the view shows and, after these, optionally what the file was like when loaded. Every later record
+// is one event of the history; a Saved record may end with what the file written is like.
 #pragma once
 
 #include "document/history.h"
@@ -11,6 +12,18 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+namespace rv {
+
+// Where a picture file was when the journal last saw it: size, time and a hash of its bytes.
+struct FileIdentity {
+    qint64 size = -1;
+    qint64 modified = 0; // nanoseconds since the epoch
+    QByteArray hash;     // SHA-256 of the bytes
+    bool operator==(const FileIdentity&) const = default;
+};
+
+} // namespace rv
 
 namespace rv::journal {
 
@@ -34,6 +47,14 @@ struct Head {
     // The state the history starts from: every part present whole, and the scalars.
     std::vector<PartPatch> base;
     PictureScalars baseScalars;
+    std::optional<FileIdentity> seen; // the file loaded
+};
+
+// What a listing shows of a head, read without unpacking its pictures.
+struct HeadSummary {
+    std::int64_t time = 0;
+    bool clean = false;
+    HistoryOrigin origin;
 };
 
 // Step, Absorb: the parts as they became (after side only); Saved: where and whether at the state.
@@ -45,6 +66,7 @@ struct Event {
     PictureScalars scalars;
     QString fileName;
     bool atState = true;
+    std::optional<FileIdentity> seen; // Saved: the file written
 };
 
 std::uint32_t crc32(const char* data, std::size_t size, std::uint32_t crc = 0);
@@ -64,6 +86,7 @@ bool unpackViewPicture(const QByteArray& packed, std::vector<std::uint8_t>& pixe
 // Decoding one record's payload. Nothing is trusted: every length and rectangle is checked against
 // what is left and against the part it names; nullopt for anything out of place.
 std::optional<Head> parseHead(const char* data, std::size_t size);
+std::optional<HeadSummary> parseHeadSummary(const char* data, std::size_t size);
 std::optional<Event> parseEvent(RecordType type, const char* data, std::size_t size);
 
 } // namespace rv::journal

@@ -5,12 +5,24 @@
 #include "document/view.h"
 #include "recovery/journal_format.h"
 
+#include "document/file_access.h"
+#include "document/spin_bitmap.h"
+
+#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <climits>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rv {
 
@@ -63,42 +75,79 @@ bool adoptHead(RecoveredWork& work, const journal::Head& head)
     return true;
 }
 
-// One event played on the document and its history as the program played it; false, with both as
-// they were, for an event that does not fit them.
-bool replay(RecoveredWork& work, const journal::Event& event)
-{
-    Document& doc = work.doc;
-    switch (event.type) {
-    case RecordType::Step:
-    case RecordType::Absorb:
-    case RecordType::AbsorbOnTop:
-        if (!keepsPictureWhole(doc, event.patches, event.scalars)) return false;
-        applyAfter(doc, event.patches, event.scalars);
-        if (event.type == RecordType::Step)
-            work.history.record(doc, event.name, true);
-        else
-            work.history.absorb(doc, event.type == RecordType::AbsorbOnTop ? History::RedoAfterAbsorb::OnTop
-                                                                           : History::RedoAfterAbsorb::Restores);
-        break;
-    case RecordType::Undo:
-        if (!work.history.undo(doc)) return false;
-        break;
-    case RecordType::Redo:
-        if (!work.history.redo(doc)) return false;
-        break;
-    case RecordType::Saved:
-        if (!event.fileName.isEmpty()) work.origin = {event.fileName, QString()};
-        if (event.atState)
-            work.history.markSaved(event.fileName);
-        else
-            work.history.forgetSavedState(event.fileName);
-        break;
-    default:
-        return false;
+// Undo and redo move whole steps: at most this many bytes of steps are moved in one replay, so that
+// a journal of endless undo and redo pairs ends within the hostile-input budget.
+constexpr std::size_t kMaxReplayMoves = std::size_t(2) << 30;
+// A picture file whose identity is taken is at most this long: a bitmap is far shorter.
+constexpr qint64 kMaxIdentityBytes = qint64(64) << 20;
+
+// Plays a journal's events on a document and its history as the program played them. An undo is
+// held back until the next event needs it, so that an undo and the redo after it cost nothing.
+class Replay {
+public:
+    explicit Replay(RecoveredWork& work) : work_(work) {}
+
+    // false, with both as they were as far as the good events go, for an event that does not fit.
+    bool play(const journal::Event& event)
+    {
+        RecoveredWork& w = work_;
+        if (event.type == RecordType::Undo) {
+            if (w.history.undoCount() <= heldUndos_) return false;
+            ++heldUndos_;
+        } else if (event.type == RecordType::Redo && heldUndos_ > 0) {
+            --heldUndos_;
+        } else {
+            if (!flush()) return false;
+            switch (event.type) {
+            case RecordType::Step:
+            case RecordType::Absorb:
+            case RecordType::AbsorbOnTop:
+                if (!keepsPictureWhole(w.doc, event.patches, event.scalars)) return false;
+                applyAfter(w.doc, event.patches, event.scalars);
+                if (event.type == RecordType::Step)
+                    w.history.record(w.doc, event.name, true);
+                else
+                    w.history.absorb(w.doc, event.type == RecordType::AbsorbOnTop ? History::RedoAfterAbsorb::OnTop
+                                                                                  : History::RedoAfterAbsorb::Restores);
+                break;
+            case RecordType::Redo:
+                if (!w.history.canRedo() || !charge(w.history.redoSteps().back())) return false;
+                w.history.redo(w.doc);
+                break;
+            case RecordType::Saved:
+                if (!event.fileName.isEmpty()) w.origin = {event.fileName, QString()};
+                if (event.seen || !event.fileName.isEmpty()) w.seen = event.seen;
+                if (event.atState)
+                    w.history.markSaved(event.fileName);
+                else
+                    w.history.forgetSavedState(event.fileName);
+                break;
+            default:
+                return false;
+            }
+        }
+        w.lastChange = event.time;
+        return true;
     }
-    work.lastChange = event.time;
-    return true;
-}
+    // Plays the undos held back; false when the work allowed runs out first.
+    bool flush()
+    {
+        for (; heldUndos_ > 0; --heldUndos_)
+            if (!charge(work_.history.undoSteps().back()) || !work_.history.undo(work_.doc)) return false;
+        return true;
+    }
+
+private:
+    bool charge(const HistoryStep& step)
+    {
+        moved_ += step.bytes() + 1;
+        return moved_ <= kMaxReplayMoves;
+    }
+
+    RecoveredWork& work_;
+    std::size_t heldUndos_ = 0;
+    std::size_t moved_ = 0;
+};
 
 std::uint32_t readU32(const char* p)
 {
@@ -107,47 +156,148 @@ std::uint32_t readU32(const char* p)
     return v;
 }
 
-} // namespace
+// The bytes of a journal in memory.
+class MemorySource {
+public:
+    MemorySource(const char* data, std::size_t size) : data_(data), size_(size) {}
+    const char* read(std::size_t n)
+    {
+        if (size_ - at_ < n) return nullptr;
+        const char* p = data_ + at_;
+        at_ += n;
+        return p;
+    }
+    bool skip(std::size_t n) { return read(n) != nullptr; }
+    std::size_t position() const { return at_; }
+    std::size_t size() const { return size_; }
 
-QString recoveryFolder()
+private:
+    const char* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+// The bytes of a journal file, read as they are needed through a window of the file, up to
+// kMaxJournalBytes: no more than one record is in memory at once.
+class FileSource {
+public:
+    FileSource(int fd, qint64 size) : fd_(fd), size_(size), end_(std::min(size, kMaxJournalBytes)) {}
+    const char* read(std::size_t n)
+    {
+        if (qint64(n) > end_ - at_) return nullptr;
+        if (at_ < bufferAt_ || at_ + qint64(n) > bufferAt_ + qint64(buffer_.size())) {
+            const std::size_t want = std::size_t(std::min(std::max<qint64>(qint64(n), kWindow), end_ - at_));
+            buffer_.resize(want);
+            std::size_t got = 0;
+            while (got < want) {
+                const ssize_t r = ::pread(fd_, buffer_.data() + got, want - got, at_ + qint64(got));
+                if (r < 0 && errno == EINTR) continue;
+                if (r <= 0) break;
+                got += std::size_t(r);
+            }
+            buffer_.resize(got);
+            bufferAt_ = at_;
+            if (got < n) return nullptr;
+        }
+        const char* p = buffer_.data() + (at_ - bufferAt_);
+        at_ += qint64(n);
+        return p;
+    }
+    bool skip(std::size_t n)
+    {
+        if (qint64(n) > end_ - at_) return false;
+        at_ += qint64(n);
+        return true;
+    }
+    std::size_t position() const { return std::size_t(at_); }
+    std::size_t size() const { return std::size_t(size_); }
+
+private:
+    static constexpr qint64 kWindow = 64 << 10;
+    int fd_;
+    qint64 size_;
+    qint64 end_;
+    qint64 at_ = 0;
+    qint64 bufferAt_ = 0;
+    std::vector<char> buffer_;
+};
+
+struct Frame {
+    RecordType type{};
+    std::uint32_t length = 0;
+    const char* payload = nullptr; // null when skipped
+};
+
+bool checksumHolds([[maybe_unused]] RecordType type, [[maybe_unused]] const char* payload,
+                   [[maybe_unused]] std::uint32_t length, [[maybe_unused]] std::uint32_t stored)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/rotavue/recovery");
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // (A fuzzer that had to match every checksum would never get past it to the records.)
+    return true;
+#else
+    const char typeByte = char(type);
+    return journal::crc32(payload, length, journal::crc32(&typeByte, 1)) == stored;
+#endif
 }
 
-std::optional<RecoveredWork> readJournal(const char* data, std::size_t size, std::size_t budget)
+bool isChange(RecordType type)
 {
-    if (size < sizeof(journal::kMagic) || std::memcmp(data, journal::kMagic, sizeof(journal::kMagic)) != 0)
-        return std::nullopt;
-    std::optional<RecoveredWork> work;
-    std::size_t at = sizeof(journal::kMagic);
-    while (size - at >= std::size_t(journal::kFrameBytes)) {
-        const std::uint32_t length = readU32(data + at);
-        if (length > journal::kMaxPayload || size - at - journal::kFrameBytes < length) break;
-        const char* typed = data + at + 4;
-#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-        // (A fuzzer that had to match every checksum would never get past it to the records.)
-        if (journal::crc32(typed, std::size_t(length) + 1) != readU32(typed + 1 + length)) break;
-#endif
-        const auto type = RecordType(std::uint8_t(*typed));
-        const char* payload = typed + 1;
-        if (!work) {
-            // The head comes first, and only first.
-            if (type != RecordType::Head) return std::nullopt;
-            const std::optional<journal::Head> head = journal::parseHead(payload, length);
-            if (!head) return std::nullopt;
-            work.emplace();
-            work->history = History(budget);
-            if (!adoptHead(*work, *head)) return std::nullopt;
-        } else {
-            const std::optional<journal::Event> event =
-                type == RecordType::Head ? std::nullopt : journal::parseEvent(type, payload, length);
-            if (!event || !replay(*work, *event)) break;
-        }
-        at += journal::kFrameBytes + length;
+    return type == RecordType::Step || type == RecordType::Absorb || type == RecordType::AbsorbOnTop;
+}
+
+// The next record, its payload read and its checksum checked; with passChanges, a step's or an
+// absorb's payload is read only as far as its time and the rest passed over unchecked. false at the
+// end or at a record that cannot be one.
+template <typename Source> bool nextFrame(Source& source, Frame& frame, bool passChanges = false)
+{
+    const char* head = source.read(5);
+    if (!head) return false;
+    frame.length = readU32(head);
+    frame.type = RecordType(std::uint8_t(head[4]));
+    if (frame.length > journal::kMaxPayload) return false;
+    if (passChanges && isChange(frame.type)) {
+        if (frame.length < 8) return false;
+        frame.payload = source.read(8);
+        return frame.payload && source.skip(frame.length - 8 + 4);
     }
-    if (!work) return std::nullopt;
-    work->goodBytes = at;
-    work->whole = at == size;
+    const char* payload = source.read(std::size_t(frame.length) + 4);
+    if (!payload) return false;
+    frame.payload = payload;
+    return checksumHolds(frame.type, payload, frame.length, readU32(payload + frame.length));
+}
+
+template <typename Source> bool hasMagic(Source& source)
+{
+    const char* magic = source.read(sizeof(journal::kMagic));
+    return magic && std::memcmp(magic, journal::kMagic, sizeof(journal::kMagic)) == 0;
+}
+
+template <typename Source> std::optional<RecoveredWork> readRecords(Source& source, std::size_t budget)
+{
+    if (!hasMagic(source)) return std::nullopt;
+    Frame frame;
+    // The head comes first, and only first.
+    if (!nextFrame(source, frame) || frame.type != RecordType::Head) return std::nullopt;
+    const std::optional<journal::Head> head = journal::parseHead(frame.payload, frame.length);
+    if (!head) return std::nullopt;
+    std::optional<RecoveredWork> work(std::in_place);
+    work->history = History(budget);
+    if (!adoptHead(*work, *head)) return std::nullopt;
+    work->seen = head->seen;
+    std::size_t good = source.position();
+    {
+        Replay replay(*work);
+        while (nextFrame(source, frame)) {
+            const std::optional<journal::Event> event =
+                frame.type == RecordType::Head ? std::nullopt
+                                               : journal::parseEvent(frame.type, frame.payload, frame.length);
+            if (!event || !replay.play(*event)) break;
+            good = source.position();
+        }
+        if (!replay.flush()) return std::nullopt;
+    }
+    work->goodBytes = good;
+    work->whole = good == source.size();
     Document& doc = work->doc;
     doc.FileName = work->origin.fileName;
     doc.ImportedFrom = work->origin.fileName.isEmpty() ? work->origin.importedFrom : QString();
@@ -157,31 +307,101 @@ std::optional<RecoveredWork> readJournal(const char* data, std::size_t size, std
     return work;
 }
 
-std::optional<RecoveredWork> readJournalFile(const QString& path, std::size_t budget)
+// What a listing shows of a journal, from its head and the frames of its records: the events
+// counted, not played.
+struct Summary {
+    HistoryOrigin origin;
+    std::int64_t lastChange = 0;
+    std::int64_t steps = 0; // that can be undone
+    std::int64_t redoable = 0;
+    std::int64_t saved = -1; // the steps undoable at the saved state; -1 for none
+    bool unsaved() const { return saved != steps; }
+};
+
+template <typename Source> std::optional<Summary> summarize(Source& source)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxJournalBytes) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    return readJournal(bytes.constData(), std::size_t(bytes.size()), budget);
+    if (!hasMagic(source)) return std::nullopt;
+    Frame frame;
+    if (!nextFrame(source, frame) || frame.type != RecordType::Head) return std::nullopt;
+    const std::optional<journal::HeadSummary> head = journal::parseHeadSummary(frame.payload, frame.length);
+    if (!head) return std::nullopt;
+    Summary s;
+    s.origin = head->origin;
+    s.lastChange = head->time;
+    s.saved = head->clean ? 0 : -1;
+    while (nextFrame(source, frame, true)) {
+        std::int64_t time = 0;
+        if (isChange(frame.type)) {
+            std::memcpy(&time, frame.payload, 8);
+            if (frame.type == RecordType::Step) {
+                if (s.saved > s.steps) s.saved = -1; // a saved state among the redo steps is gone
+                ++s.steps;
+                s.redoable = 0;
+            }
+        } else {
+            const std::optional<journal::Event> event =
+                frame.type == RecordType::Head ? std::nullopt
+                                               : journal::parseEvent(frame.type, frame.payload, frame.length);
+            if (!event) break;
+            time = event->time;
+            if (event->type == RecordType::Undo) {
+                if (s.steps == 0) break;
+                --s.steps, ++s.redoable;
+            } else if (event->type == RecordType::Redo) {
+                if (s.redoable == 0) break;
+                ++s.steps, --s.redoable;
+            } else if (event->type == RecordType::Saved) {
+                if (!event->fileName.isEmpty()) s.origin = {event->fileName, QString()};
+                s.saved = event->atState ? s.steps : -1;
+            }
+        }
+        s.lastChange = time;
+    }
+    return s;
 }
 
-std::unique_ptr<QLockFile> lockJournal(const QString& folder)
+QString systemReason(int error)
 {
-    auto lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + QLatin1String(kJournalLockName));
-    // Only a lock whose process is gone is stale, however old.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) return nullptr;
-    return lock;
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString JournalInfo::title() const
+// A descriptor that closes itself.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// Opens a folder of this user's, never through a link, and makes it private when others may
+// write it. errno tells why not, EPERM for a folder of another user.
+int openOwnFolder(const QByteArray& path)
 {
-    if (damaged) return QStringLiteral("damaged");
-    if (!fileName.isEmpty()) return fileNamePart(fileName);
-    return QStringLiteral("imported from %1, not saved").arg(fileNamePart(importedFrom));
+    Fd fd(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return -1;
+    if (st.st_uid != ::geteuid()) {
+        errno = EPERM;
+        return -1;
+    }
+    if ((st.st_mode & 077) != 0 && ::fchmod(fd.get(), 0700) != 0) return -1;
+    return fd.release();
 }
 
-namespace {
+bool isJournalId(const QString& id)
+{
+    return !id.isEmpty() && !id.startsWith(QLatin1Char('.')) && !id.contains(QLatin1Char('/'));
+}
 
 // The picture as the window shows it on the setup page, the spin area marked.
 QImage thumbnailOf(const Document& doc)
@@ -192,57 +412,232 @@ QImage thumbnailOf(const Document& doc)
                                   Qt::SmoothTransformation);
 }
 
-bool isJournalId(const QString& id)
+QString folderOf(const QString& path)
 {
-    return !id.isEmpty() && !id.startsWith(QLatin1Char('.')) && !id.contains(QLatin1Char('/'));
+    return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
 }
 
-} // namespace
+QDateTime fromNanoseconds(const struct timespec& t)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
+}
 
-std::vector<JournalInfo> listRecoverable(const QString& root, int maxAgeDays)
+enum class Cleanup { No, Yes };
+
+std::vector<JournalInfo> scanRecoveryFolder(const QString& root, Cleanup cleanup, int maxAgeDays)
 {
     std::vector<JournalInfo> found;
-    const QDateTime oldest = QDateTime::currentDateTime().addDays(-maxAgeDays);
-    const QStringList ids = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& id : ids) {
-        const QString folder = root + QLatin1Char('/') + id;
-        const std::unique_ptr<QLockFile> lock = lockJournal(folder);
-        if (!lock) continue;
-        const QString path = folder + QLatin1Char('/') + QLatin1String(kJournalFileName);
-        const QFileInfo file(path);
+    if (!prepareRecoveryFolder(root, false).isEmpty()) return found;
+    Fd rootFd(openOwnFolder(localFileName(root)));
+    if (rootFd.get() < 0) return found;
+    const int listFd = ::dup(rootFd.get());
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0) ::close(listFd);
+        return found;
+    }
+    std::vector<QByteArray> names;
+    while (const dirent* entry = ::readdir(dir))
+        if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime oldest = now.addDays(-maxAgeDays);
+    for (const QByteArray& name : names) {
+        struct stat st {};
+        if (::fstatat(rootFd.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
         JournalInfo info;
-        info.id = id;
-        info.folder = folder;
-        info.lastChange = file.lastModified();
-        if (const std::optional<RecoveredWork> work = readJournalFile(path)) {
-            info.unsaved = work->unsaved();
-            info.fileName = work->doc.FileName;
-            info.importedFrom = work->doc.ImportedFrom;
-            info.lastChange = QDateTime::fromMSecsSinceEpoch(work->lastChange);
-            info.steps = int(work->history.undoCount());
-            if (info.unsaved) info.thumbnail = thumbnailOf(work->doc);
+        info.id = fileNameFromLocal(name);
+        info.folder = root + QLatin1Char('/') + info.id;
+        const QString path = info.folder + QLatin1Char('/') + QLatin1String(kJournalFileName);
+        struct stat file {};
+        const bool hasJournal = ::lstat(localFileName(path).constData(), &file) == 0;
+        // A folder without a journal: its program may be starting, or it is debris.
+        const bool debris = !hasJournal && fromNanoseconds(st.st_mtim).secsTo(now) > kDebrisAgeSeconds;
+        if (!hasJournal && (cleanup == Cleanup::No || !debris)) continue;
+        const std::unique_ptr<JournalLock> lock = JournalLock::take(info.folder);
+        if (!lock) continue;
+        if (!hasJournal) {
+            removeJournalFolder(info.folder);
+            continue;
+        }
+        info.lastChange = fromNanoseconds(file.st_mtim);
+        std::optional<Summary> summary;
+        try {
+            Fd fd(openInputFile(path, LastLink::Refuse));
+            FileSource source(fd.get(), qint64(file.st_size));
+            summary = summarize(source);
+        } catch (const FileFailure&) {
+        }
+        if (summary) {
+            info.unsaved = summary->unsaved();
+            info.fileName = summary->origin.fileName;
+            info.importedFrom = summary->origin.fileName.isEmpty() ? summary->origin.importedFrom : QString();
+            info.pictureFolder = folderOf(info.fileName.isEmpty() ? info.importedFrom : info.fileName);
+            info.lastChange = QDateTime::fromMSecsSinceEpoch(summary->lastChange);
+            info.steps = int(std::min<std::int64_t>(summary->steps, INT_MAX));
         } else {
-            info.damaged = file.exists();
+            info.damaged = true;
         }
-        if (info.unsaved || info.damaged) {
-            found.push_back(std::move(info));
-        } else if (info.lastChange < oldest ||
-                   (!file.exists() && QFileInfo(folder).lastModified().secsTo(QDateTime::currentDateTime()) > 60)) {
-            lock->unlock();
-            QDir(folder).removeRecursively();
+        const bool old = info.lastChange < oldest;
+        if (cleanup == Cleanup::Yes && old && !info.unsaved) {
+            removeJournalFolder(info.folder);
+            continue;
         }
+        if (info.unsaved || info.damaged) found.push_back(std::move(info));
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const JournalInfo& a, const JournalInfo& b) { return a.lastChange > b.lastChange; });
     return found;
 }
 
+} // namespace
+
+QString recoveryFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/rotavue/recovery");
+}
+
+QString prepareRecoveryFolder(const QString& root, bool create)
+{
+    const QByteArray path = localFileName(root);
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0) {
+        if (errno != ENOENT || !create) return errno == ENOENT ? QString() : systemReason(errno);
+        if (!QDir().mkpath(QFileInfo(root).path())) return systemReason(errno ? errno : EACCES);
+        if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return systemReason(errno);
+        if (::lstat(path.constData(), &st) != 0) return systemReason(errno);
+    }
+    if (S_ISLNK(st.st_mode)) return kLinkedRecoveryFolder;
+    if (!S_ISDIR(st.st_mode)) return kNotARecoveryFolder;
+    const Fd fd(openOwnFolder(path));
+    if (fd.get() < 0) return errno == EPERM ? kForeignRecoveryFolder : systemReason(errno);
+    return {};
+}
+
+bool isJournalFolder(const QString& folder)
+{
+    const Fd fd(openOwnFolder(localFileName(folder)));
+    return fd.get() >= 0;
+}
+
+QString journalFolderOf(const QString& root, const QString& id)
+{
+    return root + QLatin1Char('/') + id;
+}
+
+std::optional<FileIdentity> fileIdentity(const QString& path)
+{
+    try {
+        QFile file;
+        openInputFile(file, path);
+        struct stat st {};
+        if (::fstat(file.handle(), &st) != 0 || st.st_size > kMaxIdentityBytes) return std::nullopt;
+        FileIdentity id;
+        id.size = qint64(st.st_size);
+        id.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!hash.addData(&file)) return std::nullopt;
+        id.hash = hash.result();
+        return id;
+    } catch (const FileFailure&) {
+        return std::nullopt;
+    }
+}
+
+bool RecoveredWork::fileUnchanged() const
+{
+    return !origin.fileName.isEmpty() && hasBmpExtension(origin.fileName) && seen &&
+           fileIdentity(origin.fileName) == seen;
+}
+
+std::optional<RecoveredWork> readJournal(const char* data, std::size_t size, std::size_t budget)
+{
+    MemorySource source(data, size);
+    return readRecords(source, budget);
+}
+
+std::optional<RecoveredWork> readJournalFile(const QString& path, std::size_t budget)
+{
+    try {
+        const Fd fd(openInputFile(path, LastLink::Refuse));
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0) return std::nullopt;
+        FileSource source(fd.get(), qint64(st.st_size));
+        return readRecords(source, budget);
+    } catch (const FileFailure&) {
+        return std::nullopt;
+    }
+}
+
+std::unique_ptr<JournalLock> JournalLock::take(const QString& folder, bool fresh)
+{
+    if (!isJournalFolder(folder)) return nullptr;
+    const QByteArray path = localFileName(folder + QLatin1Char('/') + QLatin1String(kJournalLockName));
+    Fd fd(::open(path.constData(),
+                 O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (fresh ? O_EXCL : 0), 0600));
+    struct stat st {
+    }, named{};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return nullptr;
+    if ((st.st_mode & 077) != 0 && ::fchmod(fd.get(), 0600) != 0) return nullptr;
+    // The owner alive holds it locked; a lock nobody holds is stale, whatever it says.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return nullptr;
+    // Still the lock of the folder, not one deleted meanwhile with the folder's journal.
+    if (::lstat(path.constData(), &named) != 0 || named.st_dev != st.st_dev || named.st_ino != st.st_ino)
+        return nullptr;
+    // Who holds it, for a person who looks (the layout other programs' locks use too).
+    const QByteArray owner =
+        QByteArray::number(qint64(::getpid())) + "\nrotavue\n" + QSysInfo::machineHostName().toUtf8() + '\n';
+    if (::ftruncate(fd.get(), 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::pwrite(fd.get(), owner.constData(), std::size_t(owner.size()), 0);
+    }
+    return std::unique_ptr<JournalLock>(new JournalLock(fd.release()));
+}
+
+JournalLock::~JournalLock()
+{
+    ::close(fd_);
+}
+
+std::unique_ptr<JournalLock> lockJournal(const QString& folder)
+{
+    return JournalLock::take(folder);
+}
+
+QString JournalInfo::title() const
+{
+    if (damaged) return QStringLiteral("damaged");
+    if (!fileName.isEmpty()) return fileNamePart(fileName);
+    return QStringLiteral("imported from %1, not saved").arg(fileNamePart(importedFrom));
+}
+
+std::vector<JournalInfo> listRecoverable(const QString& root)
+{
+    return scanRecoveryFolder(root, Cleanup::No, 0);
+}
+
+std::vector<JournalInfo> cleanAndListRecoverable(const QString& root, int maxAgeDays)
+{
+    return scanRecoveryFolder(root, Cleanup::Yes, maxAgeDays);
+}
+
+QImage journalThumbnail(const JournalInfo& info)
+{
+    if (info.damaged || !isJournalFolder(info.folder)) return {};
+    const std::optional<RecoveredWork> work =
+        readJournalFile(info.folder + QLatin1Char('/') + QLatin1String(kJournalFileName));
+    return work ? thumbnailOf(work->doc) : QImage();
+}
+
 std::optional<ClaimedJournal> claimJournal(const QString& root, const QString& id)
 {
-    if (!isJournalId(id)) return std::nullopt;
+    if (!isJournalId(id) || !prepareRecoveryFolder(root, false).isEmpty()) return std::nullopt;
     ClaimedJournal claimed;
-    claimed.folder = root + QLatin1Char('/') + id;
-    claimed.lock = lockJournal(claimed.folder);
+    claimed.folder = journalFolderOf(root, id);
+    claimed.lock = JournalLock::take(claimed.folder);
     if (!claimed.lock) return std::nullopt;
     std::optional<RecoveredWork> work =
         readJournalFile(claimed.folder + QLatin1Char('/') + QLatin1String(kJournalFileName));
@@ -253,13 +648,90 @@ std::optional<ClaimedJournal> claimJournal(const QString& root, const QString& i
 
 bool removeJournal(const QString& root, const QString& id)
 {
-    if (!isJournalId(id)) return false;
-    const QString folder = root + QLatin1Char('/') + id;
-    if (!QFileInfo(folder).isDir()) return false;
-    const std::unique_ptr<QLockFile> lock = lockJournal(folder);
-    if (!lock) return false;
-    lock->unlock();
-    return QDir(folder).removeRecursively();
+    if (!isJournalId(id) || !prepareRecoveryFolder(root, false).isEmpty()) return false;
+    const QString folder = journalFolderOf(root, id);
+    const std::unique_ptr<JournalLock> lock = JournalLock::take(folder);
+    return lock && removeJournalFolder(folder);
+}
+
+bool isInsideRecoveryFolder(const QString& path, const QString& root)
+{
+    const QString home = QFileInfo(root).canonicalFilePath();
+    if (home.isEmpty()) return false;
+    auto within = [&home](const QString& canonical) {
+        return !canonical.isEmpty() && (canonical == home || canonical.startsWith(home + QLatin1Char('/')));
+    };
+    const QFileInfo file(path);
+    if (within(QFileInfo(file.absolutePath()).canonicalFilePath()) || within(file.canonicalFilePath())) return true;
+    // Another name of a journal's file: a hard link elsewhere.
+    struct stat st {};
+    if (::stat(localFileName(path).constData(), &st) != 0 || st.st_nlink < 2) return false;
+    for (const JournalInfo& info : listRecoverable(root))
+        for (const char* name : {kJournalFileName, kJournalNewName, kJournalLockName})
+            if (isSameFile(path, info.folder + QLatin1Char('/') + QLatin1String(name))) return true;
+    return false;
+}
+
+QString printableJournalId(const QString& id)
+{
+    QString text;
+    const QByteArray bytes = localFileName(id);
+    const QString back = fileNameFromLocal(bytes);
+    for (qsizetype i = 0; i < back.size(); ++i) {
+        const char32_t c = back.at(i).isHighSurrogate() && i + 1 < back.size()
+                               ? QChar::surrogateToUcs4(back.at(i), back.at(i + 1))
+                               : char32_t(back.at(i).unicode());
+        const qsizetype units = c > 0xFFFF ? 2 : 1;
+        const QString one = back.mid(i, units);
+        i += units - 1;
+        if (c == U'\\') {
+            text += QStringLiteral("\\\\");
+        } else if ((c >= 0xDC80 && c <= 0xDCFF) || !QChar::isPrint(c) || (QChar::isSpace(c) && c != U' ')) {
+            for (const char byte : localFileName(one))
+                text += QStringLiteral("\\x%1").arg(unsigned(std::uint8_t(byte)), 2, 16, QLatin1Char('0'));
+        } else {
+            text += one;
+        }
+    }
+    return text;
+}
+
+QString journalIdFromPrintable(const QString& text)
+{
+    QByteArray bytes;
+    const QByteArray raw = localFileName(text);
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\\' && i + 1 < raw.size() && raw[i + 1] == '\\') {
+            bytes += '\\';
+            ++i;
+        } else if (raw[i] == '\\' && i + 3 < raw.size() && raw[i + 1] == 'x') {
+            bool ok = false;
+            const int byte = raw.mid(i + 2, 2).toInt(&ok, 16);
+            if (!ok) return {};
+            bytes += char(byte);
+            i += 3;
+        } else {
+            bytes += raw[i];
+        }
+    }
+    return fileNameFromLocal(bytes);
+}
+
+bool removeJournalFolder(const QString& folder)
+{
+    const QByteArray path = localFileName(folder);
+    {
+        const Fd dir(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        if (dir.get() < 0) return false;
+        // A link among them goes itself, never what it points at; a folder under one of these names
+        // stays, and so does the folder holding it.
+        for (const char* name : {kJournalFileName, kJournalNewName, kJournalLockName}) {
+            struct stat st {};
+            if (::fstatat(dir.get(), name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+                ::unlinkat(dir.get(), name, 0);
+        }
+    }
+    return ::rmdir(path.constData()) == 0;
 }
 
 } // namespace rv

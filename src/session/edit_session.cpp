@@ -160,15 +160,17 @@ SessionUpdate EditSession::adopt(const QuantizedPicture& picture, const QString&
 
 void EditSession::newHistory(bool clean)
 {
+    saveAsksForName_ = false;
     // The layers fit the spin area before the history starts from them.
     RebuildColorLayers(doc_, kAllLayers);
     doc_.PictureChanged = !clean;
     history_.reset(doc_, clean, {doc_.FileName, doc_.ImportedFrom});
 }
 
-SessionUpdate EditSession::recover(Document&& recovered, History&& recoveredHistory)
+SessionUpdate EditSession::recover(Document&& recovered, History&& recoveredHistory, bool fileUnchanged)
 {
     endStroke();
+    saveAsksForName_ = !fileUnchanged;
     doc_.picture() = std::move(recovered.picture());
     doc_.SpinFrames = std::move(recovered.SpinFrames);
     doc_.SpinFrameCount = 1;
@@ -187,6 +189,7 @@ SessionUpdate EditSession::save(const QString& path, Feedback& feedback, Recolor
 {
     const Recoloring recoloured = SavePicture(doc_, path, feedback);
     if (moved) *moved = recoloured;
+    saveAsksForName_ = false;
     if (stroking()) {
         // The file holds a state between two steps, which no undo or redo comes back to; the
         // stroke goes on as unsaved work, and its step will be.

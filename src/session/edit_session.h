@@ -92,7 +92,12 @@ public:
     // Work recovered after a crash becomes the document, with the whole history it had, and is
     // unsaved; the view starts afresh (frame 0, Begin and End the whole ramp). The colour
     // layers are not fitted yet: a tidy-up does that once the journal has taken the history over.
-    SessionUpdate recover(Document&& recovered, History&& recoveredHistory);
+    // fileUnchanged: the file under its name is still the one its work was last loaded from or
+    // saved to; unless it is, the first save asks for a name.
+    SessionUpdate recover(Document&& recovered, History&& recoveredHistory, bool fileUnchanged);
+    // Whether Save asks for a name though the picture has one: recovered work whose file was
+    // changed or replaced meanwhile, or is no bitmap, until it is saved.
+    bool saveAsksForName() const { return saveAsksForName_; }
     // The document is gone (the window closes).
     void close();
 
@@ -114,8 +119,9 @@ private:
     HistoryObserver* observer_ = nullptr;
     Qt::MouseButtons buttons_;             // the stroke's buttons, left and right; none between strokes
     ToolCode strokeTool_ = ToolCode::Text; // the tool the stroke began with: its step's name
-    bool changedBeforeStroke_ = false; // unsaved work as it stood at the stroke's first press
-    bool releasing_ = false;           // the tools are ending the stroke
+    bool changedBeforeStroke_ = false;     // unsaved work as it stood at the stroke's first press
+    bool saveAsksForName_ = false;
+    bool releasing_ = false; // the tools are ending the stroke
 };
 
 } // namespace rv

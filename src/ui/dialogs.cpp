@@ -209,7 +209,7 @@ QString Dialogs::importFileName(QWidget* parent, const QString& current)
 
 QString Dialogs::recoverWork(QWidget* parent, const QString& root)
 {
-    std::vector<JournalInfo> found = listRecoverable(root);
+    std::vector<JournalInfo> found = cleanAndListRecoverable(root);
     if (found.empty()) return {};
     RecoverDialog dialog(parent, root, std::move(found));
     dialog.exec();

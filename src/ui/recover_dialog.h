@@ -1,6 +1,8 @@
 // "Recover unsaved work": the journals of earlier runs, each with a thumbnail of its picture, its
-// name, the time of its last change and its steps; Recover opens the selected one, Discard deletes it
-// after a question, Later leaves them all for the next start.
+// name and folder, the time of its last change and its steps; Recover (the default button) opens the
+// selected one, Discard deletes it after a question that defaults to No, Later leaves them all for
+// File > Recover unsaved work... or the next start. A line beside each button says what it
+// does, which is also the button's accessible description.
 #pragma once
 
 #include "recovery/recovery.h"
@@ -25,7 +27,8 @@ public:
     QPushButton* laterButton() const { return later_; }
     // The journal to recover once the dialog is closed; empty for none.
     const QString& chosen() const { return chosen_; }
-    // Asked before a journal is deleted; true to delete it. A message box unless replaced (tests).
+    // Asked before a journal is deleted; true to delete it. A message box that defaults to No unless
+    // replaced (tests).
     std::function<bool(QWidget* parent, const QString& text)> confirmDiscard;
 
 private:
@@ -43,5 +46,13 @@ private:
 
 // The line under a journal's name: "Last change 17 Dec 2026 15:20 · 12 steps".
 QString journalSummary(const JournalInfo& info);
+// Where a journal's picture is: "in /home/me/pictures" (the folder of its file, or of the picture it
+// was imported from); for a damaged journal, the journal's own folder.
+QString journalPlace(const JournalInfo& info);
+// A journal as the dialog lists it: its title, its place and its summary, a line each.
+QString journalItemText(const JournalInfo& info);
+// The question before Discard deletes a journal: "Delete the unsaved work of pic.bmp for good?", or
+// for a damaged one "Delete the damaged journal from 17 Dec 2026 15:20 for good?".
+QString discardQuestion(const JournalInfo& info);
 
 } // namespace rv::ui

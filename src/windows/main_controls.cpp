@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -24,6 +25,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -114,6 +116,9 @@ void buildMenus(QMainWindow& window, MainControls& c)
     c.SaveAs1 = c.FileMenu->addAction(QStringLiteral("Save &As..."));
     c.ExportAnimation1 = c.FileMenu->addAction(QStringLiteral("&Export animation..."));
     c.FileMenu->addSeparator();
+    c.RecoverWork1 = c.FileMenu->addAction(QStringLiteral("Re&cover unsaved work..."));
+    c.RecoverWork1->setEnabled(false);
+    c.FileMenu->addSeparator();
     c.Exit1 = c.FileMenu->addAction(QStringLiteral("E&xit"));
     c.EditMenu = window.menuBar()->addMenu(QStringLiteral("&Edit"));
     c.Undo1 = c.EditMenu->addAction(QStringLiteral("&Undo"));
@@ -140,6 +145,7 @@ void buildMenus(QMainWindow& window, MainControls& c)
     c.SaveAs1->setData(QStringLiteral("|Save this Rotavue as other name."));
     c.ExportAnimation1->setData(QStringLiteral("|Export one cycle of the spinning colors as an animated GIF, or the "
                                                "picture with its color cycling as an ILBM or player JSON."));
+    c.RecoverWork1->setData(QStringLiteral("|Recover the unsaved work of an earlier run that ended without saving."));
     c.Exit1->setData(QStringLiteral("|Exit this program"));
     c.Undo1->setData(undoHint());
     c.Redo1->setData(redoHint());
@@ -338,6 +344,19 @@ void buildStatusBar(QMainWindow& window, MainControls& c)
         notice->hide();
         notice->clear();
     });
+
+    c.BackupWarning = new QWidget;
+    auto* warning = new QHBoxLayout(c.BackupWarning);
+    warning->setContentsMargins(0, 0, 0, 0);
+    auto* icon = new QLabel;
+    const int side = c.StatusPanel2->fontMetrics().height();
+    icon->setPixmap(window.style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side));
+    // Elided at a word where the status bar is too narrow for it (the tooltip has it whole).
+    c.BackupWarningText = new ui::HintPanel;
+    warning->addWidget(icon);
+    warning->addWidget(c.BackupWarningText);
+    c.BackupWarning->hide();
+    window.statusBar()->addPermanentWidget(c.BackupWarning);
     window.statusBar()->setSizeGripEnabled(true);
 }
 
@@ -382,8 +401,8 @@ MainControls buildMainControls(QMainWindow& window)
     layout->addWidget(c.BottomPanel);
 
     QLabel* status = c.StatusPanel2;
-    for (QAction* a : {c.Open1, c.OpenRecent1->menuAction(), c.Import1, c.Save1, c.SaveAs1, c.ExportAnimation1, c.Exit1,
-                       c.About1, c.Undo1, c.Redo1, c.PaletteEdit1})
+    for (QAction* a : {c.Open1, c.OpenRecent1->menuAction(), c.Import1, c.Save1, c.SaveAs1, c.ExportAnimation1,
+                       c.RecoverWork1, c.Exit1, c.About1, c.Undo1, c.Redo1, c.PaletteEdit1})
         QObject::connect(a, &QAction::hovered, status,
                          [status, a] { status->setText(ui::longHint(a->data().toString())); });
 
@@ -508,6 +527,16 @@ void showRecentFiles(const MainControls& c, const QStringList& files, bool unloc
         QObject::connect(a, &QAction::hovered, status, [status, path] { status->setText(path); });
     }
     c.OpenRecent1->menuAction()->setEnabled(!files.isEmpty() && unlocked);
+}
+
+void showBackupWarning(const MainControls& c, const QString& reason, const QString& recoveryFolder)
+{
+    c.BackupWarning->setVisible(!reason.isEmpty());
+    if (reason.isEmpty()) return;
+    const QString text = QStringLiteral("Unsaved work is not being backed up: %1.").arg(reason);
+    c.BackupWarningText->setText(text);
+    c.BackupWarning->setToolTip(
+        QStringLiteral("%1\nRecovery folder: %2").arg(text, QDir::toNativeSeparators(recoveryFolder)));
 }
 
 namespace {

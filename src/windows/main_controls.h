@@ -73,6 +73,10 @@ struct MainControls {
     // What a save or an export wrote, beside the panels for a few seconds (NoticeTimer hides it).
     QLabel* NoticePanel = nullptr;
     QTimer* NoticeTimer = nullptr;
+    // Beside them while the journal cannot be written: a warning icon and "Unsaved work is not being
+    // backed up: REASON." (showBackupWarning).
+    QWidget* BackupWarning = nullptr;
+    QLabel* BackupWarningText = nullptr;
 
     QMenu* FileMenu = nullptr;
     QAction* Open1 = nullptr;
@@ -81,6 +85,7 @@ struct MainControls {
     QAction* Save1 = nullptr;
     QAction* SaveAs1 = nullptr;
     QAction* ExportAnimation1 = nullptr;
+    QAction* RecoverWork1 = nullptr; // enabled while there is unsaved work of earlier runs to recover
     QAction* Exit1 = nullptr;
     QAction* About1 = nullptr;
     QMenu* EditMenu = nullptr;
@@ -114,6 +119,10 @@ int showZoomStep(const MainControls& controls, int percent, bool in);
 
 // The editing mode that the page shown, its tool button down and the size list's row give.
 ToolModes shownToolModes(const MainControls& controls, std::uint32_t currentToolIndex);
+
+// The status bar's warning that the journal cannot be written, for reason (as the system says it),
+// with the full text and the recovery folder in its tooltip; an empty reason hides it.
+void showBackupWarning(const MainControls& controls, const QString& reason, const QString& recoveryFolder);
 
 // The swatches, their labels and the palette strip: in use with their hints on the colouring page,
 // grey and disabled on the setup page.

@@ -22,6 +22,7 @@ void wireMainControls(const MainControls& controls, TForm1& form)
     QObject::connect(controls.SaveAs1, &QAction::triggered, &form, &TForm1::SaveAs1Click);
     QObject::connect(controls.Import1, &QAction::triggered, &form, &TForm1::Import1Click);
     QObject::connect(controls.ExportAnimation1, &QAction::triggered, &form, &TForm1::ExportAnimation1Click);
+    QObject::connect(controls.RecoverWork1, &QAction::triggered, &form, &TForm1::RecoverWork1Click);
     QObject::connect(controls.Exit1, &QAction::triggered, &form, &TForm1::Exit1Click);
     QObject::connect(controls.About1, &QAction::triggered, &form, &TForm1::About1Click);
     QObject::connect(controls.Undo1, &QAction::triggered, &form, [&form] { form.Undo1Click(); });

@@ -26,9 +26,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<
     wireMainControls(controls, *this);
     session.attach(toolWindow);
     session.observe(&journal);
-    journal.onFailure([this](const QString& reason) {
-        controls.StatusPanel2->setText(QStringLiteral("Unsaved work is not being backed up: %1.").arg(reason));
-    });
+    // Until a picture is journalled again; the hints have a panel of their own.
+    journal.onFailure([this](const QString& reason) { showBackupWarning(controls, reason, recoveryRoot); });
     hints = std::make_unique<ui::HintFollower>([this](const QString& hint) {
         // The pointer resting on the panel itself keeps its text, for the tooltip of a long one.
         if (!controls.StatusPanel2->underMouse()) controls.StatusPanel2->setText(ui::longHint(hint));
@@ -143,6 +142,8 @@ void TForm1::showNewPicture(bool textWasPending, const SessionUpdate& shown)
     zoom = 100;
     showPictureControls(controls);
     showSessionUpdate(shown);
+    // The new picture's journal is being written: a warning about an earlier one goes.
+    if (!journal.folder().isEmpty()) showBackupWarning(controls, QString(), recoveryRoot);
 }
 
 ViewOptions TForm1::viewOptions() const

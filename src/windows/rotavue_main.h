@@ -96,6 +96,9 @@ public:
     void SaveBClick() { Save1Click(); }
     void SaveAs1Click();
     void ExportAnimation1Click();
+    // "Recover unsaved work": the dialog of the start-up again, then the one chosen, after the
+    // question about the picture's unsaved changes.
+    void RecoverWork1Click();
     void Exit1Click();
     void Timer2Timer();
     void Import1Click();
@@ -214,6 +217,16 @@ private:
     void stepThroughHistory(bool undo);
     // Every event of the history on disk as it happens, for the next start after a crash.
     rv::Journal journal;
+    QString recoveryRoot;         // the folder of the journals, once StartJournal named it
+    QString recoveryChosen;       // the journal chosen to recover, while the question or a save waits
+    bool recoveryOffered = false; // journals of earlier runs were there when last listed
+    // Offers the journals of earlier runs in recoveryRoot, and recovers the one chosen.
+    void offerRecovery();
+    // Lists the journals offered again, for the menu.
+    void relistRecovery();
+    // File > Recover unsaved work is enabled while journals are offered, and locked with Open while
+    // the palette spins.
+    void updateRecoverMenu();
     // The work of journal id in root becomes the document, with its history, unsaved.
     void RecoverWork(const QString& root, const QString& id);
 

@@ -3,8 +3,8 @@
 // Export animation's dialogs and writing are animation_export.h's.
 #include "rotavue_main.h"
 
-#include "desktop/desktop_files.h"
 #include "animation_export.h"
+#include "desktop/desktop_files.h"
 
 using namespace rv;
 
@@ -73,6 +73,10 @@ SaveFlow::Window TForm1::saveCalls()
             break;
         case AfterSave::Import:
             ImportPicture(importDialogFileName);
+            break;
+        case AfterSave::Recover:
+            RecoverWork(recoveryRoot, recoveryChosen);
+            relistRecovery();
             break;
         case AfterSave::Close:
             close();

@@ -11,12 +11,41 @@ using namespace rv;
 
 void TForm1::StartJournal(const QString& firstArgument, const QString& root)
 {
+    recoveryRoot = root;
     journal.enable(root);
-    if (const QString id = dialogs->recoverWork(this, root); !id.isEmpty()) RecoverWork(root, id);
+    offerRecovery();
     if (firstArgument.isEmpty() || !QFileInfo(firstArgument).isFile()) return;
     // As a drop: a picture that is no bitmap the editor opens is imported. Recovered work is not
     // dropped without the question, and nothing else on the screen names the file.
     openOrImport(firstArgument, true);
+}
+
+void TForm1::RecoverWork1Click()
+{
+    if (doc.Spinning || recoveryRoot.isEmpty()) return;
+    offerRecovery();
+}
+
+void TForm1::offerRecovery()
+{
+    endStroke();
+    recoveryChosen = dialogs->recoverWork(this, recoveryRoot);
+    // The picture's unsaved changes are asked about first; a save they need runs before the
+    // recovery, in Timer2's tick.
+    if (!recoveryChosen.isEmpty() && saves.mayReplaceDocument(AfterSave::Recover))
+        RecoverWork(recoveryRoot, recoveryChosen);
+    relistRecovery();
+}
+
+void TForm1::relistRecovery()
+{
+    recoveryOffered = !listRecoverable(recoveryRoot).empty();
+    updateRecoverMenu();
+}
+
+void TForm1::updateRecoverMenu()
+{
+    controls.RecoverWork1->setEnabled(recoveryOffered && !doc.Spinning);
 }
 
 void TForm1::RecoverWork(const QString& root, const QString& id)
@@ -24,7 +53,9 @@ void TForm1::RecoverWork(const QString& root, const QString& id)
     std::optional<ClaimedJournal> claimed = claimJournal(root, id);
     if (!claimed) return;
     const bool textWasPending = doc.TextPending;
-    SessionUpdate shown = session.recover(std::move(claimed->work.doc), std::move(claimed->work.history));
+    const bool fileUnchanged = claimed->work.fileUnchanged();
+    SessionUpdate shown =
+        session.recover(std::move(claimed->work.doc), std::move(claimed->work.history), fileUnchanged);
     setWindowTitle(doc.hasFile() ? documentCaption(doc.FileName) : importedCaption(doc.ImportedFrom));
     journal.adopt(std::move(*claimed), session.history());
     // What showing it fits (the colour layers to the spin area) belongs to the state recovered, and

@@ -31,6 +31,7 @@ void TForm1::StartSpinning()
     BeginSpinning(doc);
     showSpinning(controls, true);
     updateRecentMenu();
+    updateRecoverMenu();
     updateEditMenu();
     // The bar shows while the first cycle builds its frames.
     feedback.setProgress(0);
@@ -43,6 +44,7 @@ void TForm1::StopSpinning()
     EndSpinning(doc);
     showSpinning(controls, false);
     updateRecentMenu();
+    updateRecoverMenu();
     updateEditMenu();
     feedback.showProgress(false);
     RedrawWholeView();

@@ -50,7 +50,7 @@ bool SaveFlow::mayReplaceDocument(AfterSave step)
 bool SaveFlow::chooseTarget(bool askAlways)
 {
     const Document& doc = session_.document();
-    if (!askAlways && doc.hasFile()) {
+    if (!askAlways && doc.hasFile() && !session_.saveAsksForName()) {
         target_ = doc.FileName;
         return true;
     }

@@ -22,8 +22,8 @@ class Dialogs;
 class SaveFlow {
 public:
     // The step that waits for the deferred save to succeed: opening the file Open chose, importing
-    // the one Import chose, or closing the window.
-    enum class AfterSave { Open, Import, Close };
+    // the one Import chose, recovering the journal Recover unsaved work chose, or closing the window.
+    enum class AfterSave { Open, Import, Recover, Close };
 
     // What the flow asks of the window it serves.
     struct Window {
@@ -58,8 +58,9 @@ public:
 
 private:
     // Sets the name the deferred save writes: the document's file, or a name the Save As dialog asks
-    // for, with ".bmp" where it has no extension; another extension asks before ".bmp" is added, and
-    // No opens the dialog again. False when cancelled.
+    // for, with ".bmp" where it has no extension (another extension asks before ".bmp" is added, and
+    // No opens the dialog again), also when the session says a save must ask, proposing the file's
+    // name. False when cancelled.
     bool chooseTarget(bool askAlways);
     // The hourglass over the picture, then the save in Timer2's tick.
     void arm();

@@ -39,7 +39,10 @@ Document loadedDocument(int n = 16)
     return doc;
 }
 
-void stroke(Document& doc, QPoint from, QPoint to, bool add = true) { strokeSpinArea(doc, from, to, add); }
+void stroke(Document& doc, QPoint from, QPoint to, bool add = true)
+{
+    strokeSpinArea(doc, from, to, add);
+}
 
 // One window's document and history, journalled into a folder of its own.
 struct Journalled {
@@ -190,6 +193,8 @@ TEST_F(JournalTest, FilesAreTheOwnersAloneAndGoOnDiscard)
     ASSERT_EQ(::stat(QFile::encodeName(live.journal.folder()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     ASSERT_EQ(::stat(QFile::encodeName(live.path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(live.journal.folder() + QStringLiteral("/lock")).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     const QString folder = live.journal.folder();
     live.journal.discard();
@@ -404,7 +409,7 @@ TEST_F(JournalTest, OnlyJournalsWithoutARunningOwnerAreListed)
     EXPECT_EQ(found[0].title(), QStringLiteral("memory.bmp"));
     EXPECT_EQ(found[0].steps, 1);
     EXPECT_FALSE(found[0].damaged);
-    EXPECT_EQ(found[0].thumbnail.size(), QSize(160, 100));
+    EXPECT_EQ(journalThumbnail(found[0]).size(), QSize(160, 100));
 
     std::optional<ClaimedJournal> claimed = claimJournal(root, id);
     ASSERT_TRUE(claimed);
@@ -446,9 +451,11 @@ TEST_F(JournalTest, ListingNamesImportsAndKeepsDamagedAndCleansOldSavedOnes)
     EXPECT_FALSE(claimJournal(root, QStringLiteral("broken")));
     // Three journals on disk: the one back at its saved state is not offered, and stays while young.
     EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 3);
-    found = listRecoverable(root, -1);
-    EXPECT_EQ(found.size(), 2u);
-    EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+    // Once old, it goes, and so does the damaged one; the unsaved work stays however old.
+    found = cleanAndListRecoverable(root, -1);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_FALSE(found[0].damaged);
+    EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
 
 TEST_F(JournalTest, UnwritableFolderIsReportedOnceADocumentAndEditingGoesOn)

@@ -4,11 +4,15 @@
 #include "ui/recover_dialog.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
+#include <QLocale>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
@@ -83,6 +87,33 @@ protected:
             drag({90, 110});
             break;
         }
+    }
+
+    QStringList journalIds() const { return QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+    // The window goes without closing, as in a crash.
+    void crash()
+    {
+        about.reset();
+        form3.reset();
+        form2.reset();
+        form1.reset();
+    }
+    // The work of a window that opened picture and drew a stroke, left by a crash: its journal's id.
+    QString leaveWork(const QString& picture)
+    {
+        const QStringList before = journalIds();
+        startJournalled(picture);
+        edit(0);
+        crash();
+        for (const QString& id : journalIds())
+            if (!before.contains(id)) return id;
+        return QString();
+    }
+    // A picture in a subfolder of the test's folder.
+    QString pictureIn(const QString& folder, const QString& name)
+    {
+        QDir(dir.path()).mkpath(folder);
+        return plainPicture(folder + QLatin1Char('/') + name);
     }
 
     QByteArray saveAs(const QString& name)
@@ -182,7 +213,7 @@ TEST_F(Journalled, TwoProgramsKeepTheirOwnAndNeitherOffersTheOthers)
     EXPECT_EQ(QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
 
-TEST_F(Journalled, UnwritableRecoveryFolderIsSaidOnceAndTheEditorSaves)
+TEST_F(Journalled, UnwritableRecoveryFolderIsSaidUntilAPictureIsJournalledAndTheEditorSaves)
 {
     const QString message = QStringLiteral("Unsaved work is not being backed up: ");
     for (const bool full : {false, true}) {
@@ -199,15 +230,31 @@ TEST_F(Journalled, UnwritableRecoveryFolderIsSaidOnceAndTheEditorSaves)
             strict.emplace();
         }
         startJournalled(picture);
-        EXPECT_TRUE(startStatus.startsWith(message)) << startStatus.toStdString();
+        QWidget* warning = controls().BackupWarning;
+        // The first picture's hint takes panel 2; the warning stays beside it.
+        QTest::mouseMove(controls().ShowImage, controls().ShowImage->rect().center());
+        EXPECT_EQ(controls().StatusPanel2->text(), ui::longHint(form1->showImageHint()));
+        EXPECT_FALSE(startStatus.startsWith(message));
+        ASSERT_TRUE(warning->isVisible());
+        EXPECT_TRUE(controls().BackupWarningText->text().startsWith(message))
+            << controls().BackupWarningText->text().toStdString();
+        EXPECT_TRUE(warning->toolTip().contains(root())) << warning->toolTip().toStdString();
         limit.reset();
         strict.reset();
         QFile::setPermissions(root(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // Nothing of this picture is backed up, edited or not.
         edit(0);
+        EXPECT_TRUE(warning->isVisible());
         EXPECT_FALSE(controls().StatusPanel2->text().startsWith(message));
         const QByteArray saved = saveAs(QStringLiteral("saved.bmp"));
         EXPECT_FALSE(doc().PictureChanged);
         EXPECT_EQ(saved.size(), 1078 + 320 * 400);
+        // The next picture opened is journalled again, and the warning goes.
+        dialogs->openAnswers.push_back(plainPicture(QStringLiteral("next.bmp")));
+        controls().Open1->trigger();
+        ASSERT_EQ(doc().FileName, dir.filePath(QStringLiteral("next.bmp")));
+        EXPECT_FALSE(warning->isVisible());
+        EXPECT_EQ(journalIds().size(), 1);
     }
 }
 
@@ -215,19 +262,9 @@ TEST_F(Journalled, RecoverDialogOffersDiscardsAfterTheQuestionAndRecovers)
 {
     // Two windows' work left behind, and a journal that cannot be read.
     QStringList ids;
-    for (const QString& name : {QStringLiteral("first.bmp"), QStringLiteral("second.bmp")}) {
-        const QStringList before = QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        startJournalled(plainPicture(name));
-        edit(0);
-        for (const QString& id : QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            if (!before.contains(id)) ids << id;
-        // Gone without closing, as in a crash.
-        about.reset();
-        form3.reset();
-        form2.reset();
-        form1.reset();
-    }
-    ASSERT_EQ(ids.size(), 2);
+    for (const QString& name : {QStringLiteral("first.bmp"), QStringLiteral("second.bmp")})
+        ids << leaveWork(plainPicture(name));
+    ASSERT_FALSE(ids.contains(QString()));
     QDir().mkpath(root() + QStringLiteral("/broken"));
     writeFile(root() + QStringLiteral("/broken/journal"), QByteArray("not a journal"));
 
@@ -240,7 +277,8 @@ TEST_F(Journalled, RecoverDialogOffersDiscardsAfterTheQuestionAndRecovers)
     QStringList texts;
     for (int row = 0; row < 3; ++row)
         texts << dialog.list()->item(row)->text();
-    EXPECT_EQ(texts.filter(QStringLiteral("first.bmp\nLast change ")).size(), 1) << texts.join('|').toStdString();
+    const QString place = QStringLiteral("\nin %1\nLast change ").arg(QDir::toNativeSeparators(dir.path()));
+    EXPECT_EQ(texts.filter(QStringLiteral("first.bmp") + place).size(), 1) << texts.join('|').toStdString();
     EXPECT_EQ(texts.filter(QStringLiteral("second.bmp\n")).size(), 1);
     EXPECT_EQ(texts.filter(QStringLiteral("damaged\n")).size(), 1);
     EXPECT_TRUE(texts.filter(QStringLiteral("first.bmp")).first().endsWith(QStringLiteral("1 step")));
@@ -273,15 +311,189 @@ TEST_F(Journalled, RecoverDialogOffersDiscardsAfterTheQuestionAndRecovers)
     EXPECT_EQ(listRecoverable(root()).size(), 2u);
 }
 
+namespace {
+
+// Runs act on the next message box once it shows over owner, from the event loop that shows it; given
+// up with owner.
+void whenBoxShows(QWidget* owner, std::function<void(QMessageBox&)> act)
+{
+    QTimer::singleShot(10, owner, [owner, act] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible())
+            act(*box);
+        else
+            whenBoxShows(owner, act);
+    });
+}
+
+// Return typed where the focus of window is, as the keyboard sends it.
+void pressReturn(QWidget& window)
+{
+    QApplication::setActiveWindow(&window);
+    QWidget* focus = window.focusWidget();
+    QTest::keyClick(focus ? focus : &window, Qt::Key_Return);
+}
+
+} // namespace
+
+TEST_F(Journalled, RecoverDialogTellsSameNamesApartAndReturnNeverDiscardsTwice)
+{
+    const QString inA = leaveWork(pictureIn(QStringLiteral("a"), QStringLiteral("pic.bmp")));
+    const QString inB = leaveWork(pictureIn(QStringLiteral("b"), QStringLiteral("pic.bmp")));
+    QDir().mkpath(root() + QStringLiteral("/broken"));
+    writeFile(root() + QStringLiteral("/broken/journal"), QByteArray("not a journal"));
+    const std::vector<JournalInfo> offered = listRecoverable(root());
+    ASSERT_EQ(offered.size(), 3u);
+
+    ui::RecoverDialog dialog(nullptr, root(), offered);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // Each button says what it does, on the dialog and to assistive tools.
+    for (QPushButton* button : {dialog.recoverButton(), dialog.discardButton(), dialog.laterButton()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        const QString caption = button->accessibleDescription();
+        EXPECT_FALSE(caption.isEmpty());
+        const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                [&](QLabel* l) { return l->isVisible() && l->text() == caption; }));
+    }
+    EXPECT_TRUE(dialog.recoverButton()->isDefault());
+
+    // The two pic.bmp are told apart by their folders.
+    int damaged = -1;
+    QStringList places;
+    for (int row = 0; row < dialog.list()->count(); ++row) {
+        const QString text = dialog.list()->item(row)->text();
+        if (text.startsWith(QStringLiteral("damaged\n")))
+            damaged = row;
+        else
+            places << text.section(QLatin1Char('\n'), 1, 1);
+    }
+    places.sort();
+    EXPECT_EQ(places,
+              (QStringList{QStringLiteral("in ") + QDir::toNativeSeparators(dir.filePath(QStringLiteral("a"))),
+                           QStringLiteral("in ") + QDir::toNativeSeparators(dir.filePath(QStringLiteral("b")))}));
+    ASSERT_GE(damaged, 0);
+
+    // Discard's question says what goes and defaults to No: Return there keeps it.
+    dialog.list()->setCurrentRow(damaged);
+    QString question;
+    whenBoxShows(&dialog, [&question](QMessageBox& box) {
+        question = box.text();
+        EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    QTest::mouseClick(dialog.discardButton(), Qt::LeftButton);
+    EXPECT_EQ(question, QStringLiteral("Delete the damaged journal from %1 for good?")
+                            .arg(QLocale().toString(offered[std::size_t(damaged)].lastChange, QLocale::ShortFormat)));
+    EXPECT_TRUE(QFileInfo::exists(root() + QStringLiteral("/broken/journal")));
+    ASSERT_EQ(dialog.list()->count(), 3);
+
+    // Yes deletes it; the next Return recovers the item now selected instead of discarding it.
+    whenBoxShows(&dialog, [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+    QTest::mouseClick(dialog.discardButton(), Qt::LeftButton);
+    EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/broken")));
+    ASSERT_EQ(dialog.list()->count(), 2);
+    EXPECT_EQ(dialog.focusWidget(), dialog.recoverButton());
+    whenBoxShows(&dialog, [](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
+    pressReturn(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.chosen() == inA || dialog.chosen() == inB) << dialog.chosen().toStdString();
+    EXPECT_EQ(listRecoverable(root()).size(), 2u);
+}
+
+TEST_F(Journalled, RecoverUnsavedWorkOffersAgainAfterLaterAndAsksAboutTheChangedPicture)
+{
+    startJournalled(QString());
+    EXPECT_FALSE(controls().RecoverWork1->isEnabled());
+    crash();
+    const QString left = leaveWork(plainPicture(QStringLiteral("left.bmp")));
+
+    // Later: the menu brings the same offer back.
+    const QString open = plainPicture(QStringLiteral("open.bmp"));
+    startJournalled(open);
+    ASSERT_EQ(dialogs->recoverOffers.size(), 1u);
+    ASSERT_EQ(dialogs->recoverOffers[0].size(), 1u);
+    EXPECT_TRUE(controls().RecoverWork1->isEnabled());
+    edit(0);
+    controls().RecoverWork1->trigger();
+    ASSERT_EQ(dialogs->recoverOffers.size(), 2u);
+    EXPECT_EQ(dialogs->recoverOffers[1].size(), 1u);
+    EXPECT_EQ(doc().FileName, open);
+    EXPECT_TRUE(controls().RecoverWork1->isEnabled());
+
+    // Chosen, then Cancel at the question: the picture stays, and so does the offer.
+    dialogs->recoverAnswers.push_back(left);
+    controls().RecoverWork1->trigger();
+    ASSERT_EQ(dialogs->shown.size(), 1u);
+    EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("Picture has changed. Do you want to save it now?"));
+    EXPECT_EQ(doc().FileName, open);
+    EXPECT_TRUE(controls().RecoverWork1->isEnabled());
+
+    // Yes: the picture is saved first, then the work comes back, and nothing more is offered.
+    const QByteArray before = readFile(open);
+    dialogs->recoverAnswers.push_back(left);
+    dialogs->confirmAnswers.push_back(QMessageBox::Yes);
+    controls().RecoverWork1->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !form1->pendingAfterSave(); }, 5000));
+    EXPECT_NE(readFile(open), before);
+    EXPECT_EQ(doc().FileName, dir.filePath(QStringLiteral("left.bmp")));
+    EXPECT_TRUE(doc().PictureChanged);
+    EXPECT_EQ(form1->undoHistory().undoCount(), 1u);
+    EXPECT_FALSE(controls().RecoverWork1->isEnabled());
+}
+
+TEST(RecoverTexts, SayWhatEachJournalIsAndWhatDiscardDeletes)
+{
+    const QDateTime when(QDate(2026, 12, 17), QTime(15, 20));
+    const QString at = QLocale().toString(when, QLocale::ShortFormat);
+    auto journal = [&](const QString& file, const QString& imported, const QString& folder, int steps,
+                       bool damaged = false) {
+        JournalInfo info;
+        info.folder = QStringLiteral("/data/rotavue/recovery/x1");
+        info.fileName = file;
+        info.importedFrom = imported;
+        info.pictureFolder = folder;
+        info.steps = steps;
+        info.damaged = damaged;
+        info.unsaved = !damaged;
+        info.lastChange = when;
+        return info;
+    };
+    struct Case {
+        const char* name;
+        JournalInfo info;
+        QString item, question;
+    };
+    const Case cases[] = {
+        {"one step", journal(QStringLiteral("/home/me/a/pic.bmp"), QString(), QStringLiteral("/home/me/a"), 1),
+         QStringLiteral("pic.bmp\nin /home/me/a\nLast change %1 \u00b7 1 step").arg(at),
+         QStringLiteral("Delete the unsaved work of pic.bmp for good?")},
+        {"steps", journal(QStringLiteral("/home/me/b/pic.bmp"), QString(), QStringLiteral("/home/me/b"), 2),
+         QStringLiteral("pic.bmp\nin /home/me/b\nLast change %1 \u00b7 2 steps").arg(at),
+         QStringLiteral("Delete the unsaved work of pic.bmp for good?")},
+        {"no step", journal(QStringLiteral("/pic.bmp"), QString(), QStringLiteral("/"), 0),
+         QStringLiteral("pic.bmp\nin /\nLast change %1 \u00b7 0 steps").arg(at),
+         QStringLiteral("Delete the unsaved work of pic.bmp for good?")},
+        {"imported", journal(QString(), QStringLiteral("/home/me/photo.jpg"), QStringLiteral("/home/me"), 3),
+         QStringLiteral("imported from photo.jpg, not saved\nin /home/me\nLast change %1 \u00b7 3 steps").arg(at),
+         QStringLiteral("Delete the unsaved work imported from photo.jpg for good?")},
+        {"no folder known", journal(QStringLiteral("pic.bmp"), QString(), QString(), 1),
+         QStringLiteral("pic.bmp\nin a folder not recorded\nLast change %1 \u00b7 1 step").arg(at),
+         QStringLiteral("Delete the unsaved work of pic.bmp for good?")},
+        {"damaged", journal(QString(), QString(), QString(), 0, true),
+         QStringLiteral("damaged\nin /data/rotavue/recovery/x1\nIt cannot be opened."),
+         QStringLiteral("Delete the damaged journal from %1 for good?").arg(at)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ui::journalItemText(c.info), c.item);
+        EXPECT_EQ(ui::discardQuestion(c.info), c.question);
+    }
+}
+
 TEST_F(Journalled, FileNamedAtStartOpensAfterTheRecoveryAndItsQuestion)
 {
-    startJournalled(plainPicture(QStringLiteral("first.bmp")));
-    edit(0);
-    // Gone without closing, as in a crash.
-    about.reset();
-    form3.reset();
-    form2.reset();
-    form1.reset();
+    leaveWork(plainPicture(QStringLiteral("first.bmp")));
     const std::vector<JournalInfo> offered = listRecoverable(root());
     ASSERT_EQ(offered.size(), 1u);
 
