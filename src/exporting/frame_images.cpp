@@ -5,8 +5,6 @@
 #include "document/file_access.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -57,7 +55,8 @@ public:
         if (!asideFolder_.isEmpty()) ::rmdir(asideFolder_.constData());
     }
 
-    // The step's errno: the fault's, or the call's.
+    // Runs call, one step on the file system (false when it failed, with errno set), unless the fault
+    // makes it fail first; throws the error either way.
     void step(const std::function<bool()>& call)
     {
         if (fault_)
@@ -86,7 +85,7 @@ public:
     {
         struct stat st {};
         if (::lstat(name.constData(), &st) != 0 || !(S_ISREG(st.st_mode) || (orLink && S_ISLNK(st.st_mode)))) return;
-        const QByteArray aside = asideFolder_ + '/' + QFile::encodeName(QFileInfo(QFile::decodeName(name)).fileName());
+        const QByteArray aside = asideFolder_ + '/' + name.mid(name.lastIndexOf('/') + 1);
         step([&] { return ::rename(name.constData(), aside.constData()) == 0; });
         moved_.emplace_back(name, aside);
     }
