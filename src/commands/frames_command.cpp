@@ -29,14 +29,13 @@ QStringList missingFolders(const QString& dir)
     return missing;
 }
 
-// Removes the frames of an earlier, longer sequence: regular files named as frames count and up.
-void removeStaleFrames(const QDir& dir, int count)
+// The names of every frame a sequence may have in dir.
+QStringList frameNames(const QDir& dir)
 {
-    for (int phase = count; phase < 100; ++phase) {
-        const QByteArray local = localFileName(dir.filePath(SpinFrameFileName(phase)));
-        struct stat st {};
-        if (::lstat(local.constData(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(local.constData());
-    }
+    QStringList names;
+    for (int phase = 0; phase < 100; ++phase)
+        names << dir.filePath(SpinFrameFileName(phase));
+    return names;
 }
 
 } // namespace
@@ -48,7 +47,7 @@ int framesCommand(const QStringList& args)
     parser.setApplicationDescription(QStringLiteral(
         "Writes the N frames of one cycle of the spinning colors of FILE as DIR/frame-00.png, DIR/frame-01.png, ... "
         "(DIR is created when missing). Frames of an earlier, longer sequence in DIR are removed, so that DIR holds "
-        "this sequence only; when a frame cannot be written, DIR is left as it was."));
+        "this sequence only; when a frame cannot be written or put in place, DIR is left as it was."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The folder to write to."), QStringLiteral("DIR"));
     const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("1 to 4: every pixel repeated N times."),
@@ -85,7 +84,7 @@ int framesCommand(const QStringList& args)
         ::mkdir(localFileName(missing).constData(), 0777);
     QString failed;
     try {
-        WriteFilesSafely(frames, failed);
+        ReplaceFrameFiles(folder, frames, frameNames(dir), failed);
     } catch (const FileFailure& e) {
         reportFailure(failed, failureText(e));
         // What this run made goes again, the innermost folder first.
@@ -93,7 +92,6 @@ int framesCommand(const QStringList& args)
             ::rmdir(localFileName(*it).constData());
         return kFileFailed;
     }
-    removeStaleFrames(dir, int(frames.size()));
     if (SpinAnimationIsStill(doc)) reportFailure(files.front(), kNothingMovesMessage);
     return kSuccess;
 }

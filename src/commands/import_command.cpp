@@ -68,8 +68,12 @@ int importCommand(const QStringList& args)
     try {
         const ImportSource source = ReadImportSource(in);
         const int k = options.cycleRange;
-        if (k >= 0 && (!source.cycling || k >= int(source.cycling->cycles.size()) ||
-                       !isSpinnableRange(source.cycling->cycles[std::size_t(k)])))
+        const CycleRange* chosen = k >= 0 && source.cycling && k < int(source.cycling->cycles.size())
+                                       ? &source.cycling->cycles[std::size_t(k)]
+                                       : nullptr;
+        if (chosen && chosen->active && chosen->rate == 0)
+            throw RejectedFile(QStringLiteral("Cycle range %1 is not spinning: its rate is 0").arg(k + 1));
+        if (k >= 0 && (!chosen || !isSpinnableRange(*chosen)))
             throw RejectedFile(QStringLiteral("Has no cycle range %1 that is active and of 2 to 32 colors").arg(k + 1));
         const QuantizedPicture result = ImportResult(source, options);
         if (!result.note.isEmpty()) reportFailure(in, result.note);

@@ -42,13 +42,13 @@ int describeIff(const QString& path, bool json)
     QStringList ranges;
     for (std::size_t i = 0; i < picture.cycles.size(); ++i)
         ranges << QStringLiteral("%1: %2").arg(i + 1).arg(describeCycleRange(picture.cycles[i]));
-    printOut(QStringLiteral("%1: %2x%3, %4, %5 planes, %6 cycle ranges%7\n")
+    printOut(QStringLiteral("%1: %2x%3, %4, %5 planes, %6%7\n")
                  .arg(path)
                  .arg(picture.width)
                  .arg(picture.height)
                  .arg(format)
                  .arg(picture.planes)
-                 .arg(ranges.size())
+                 .arg(cycleRangeCount(ranges.size()))
                  .arg(ranges.isEmpty() ? QString() : QStringLiteral("; ") + ranges.join(QStringLiteral("; "))));
     return kSuccess;
 }

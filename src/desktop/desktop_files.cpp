@@ -23,15 +23,31 @@ const QString kRecentFilesKey = QStringLiteral("recentFiles");
 const QString kLastFolderKey = QStringLiteral("lastFolder");
 const QString kGeometryKey = QStringLiteral("window/geometry");
 
-// The settings file, or none when its name is taken by anything but a regular file: reading a FIFO
-// would wait for a writer, and writing would replace it. The values are then those of a first run,
-// and nothing is kept.
+QString settingsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/rotavue/rotavue.conf");
+}
+
+enum class SettingsFile { Missing, Usable, NotRegular, TooLarge };
+
+SettingsFile settingsFileState(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return SettingsFile::Missing;
+    if (!S_ISREG(st.st_mode)) return SettingsFile::NotRegular;
+    return st.st_size > kMaxSettingsFileBytes ? SettingsFile::TooLarge : SettingsFile::Usable;
+}
+
+// The settings file, or none when its name is taken by anything but a regular file (reading a FIFO
+// would wait for a writer, writing would replace it, and a link leads anywhere) or the file is too
+// large (QSettings reads a file whole, also before it writes a value). The values are then those of
+// a first run, and nothing is kept.
 std::unique_ptr<QSettings> settings()
 {
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         QStringLiteral("/rotavue/rotavue.conf");
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;
+    const QString path = settingsPath();
+    const SettingsFile state = settingsFileState(path);
+    if (state != SettingsFile::Missing && state != SettingsFile::Usable) return nullptr;
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
@@ -39,6 +55,12 @@ QVariant storedValue(const QString& key)
 {
     const std::unique_ptr<QSettings> s = settings();
     return s ? s->value(key) : QVariant();
+}
+
+// The stored path, or an empty one where it is longer than a path is.
+QString boundedPath(const QString& path)
+{
+    return path.size() <= kMaxStoredPathLength ? path : QString();
 }
 
 } // namespace
@@ -87,8 +109,13 @@ QString fileDialogStart(const QString& remembered, const QString& picture)
 
 QStringList storedRecentFiles()
 {
-    // However many the file holds.
-    return storedValue(kRecentFilesKey).toStringList().mid(0, kRecentFileCount);
+    // However many the file holds, and only paths.
+    QStringList files;
+    for (const QString& path : storedValue(kRecentFilesKey).toStringList()) {
+        if (files.size() == kRecentFileCount) break;
+        if (!boundedPath(path).isEmpty()) files << path;
+    }
+    return files;
 }
 
 void storeRecentFile(const QString& path)
@@ -111,12 +138,22 @@ void forgetRecentFile(const QString& path)
 
 QString storedLastFolder()
 {
-    return storedValue(kLastFolderKey).toString();
+    return boundedPath(storedValue(kLastFolderKey).toString());
 }
 
 QByteArray storedWindowGeometry()
 {
-    return storedValue(kGeometryKey).toByteArray();
+    const QByteArray geometry = storedValue(kGeometryKey).toByteArray();
+    return geometry.size() <= kMaxStoredGeometryBytes ? geometry : QByteArray();
+}
+
+QString settingsNotice()
+{
+    const QString path = settingsPath();
+    if (settingsFileState(path) != SettingsFile::TooLarge) return QString();
+    return QStringLiteral("Settings ignored: %1 is larger than %2 MB.")
+        .arg(QFileInfo(path).fileName())
+        .arg(kMaxSettingsFileBytes >> 20);
 }
 
 void storeWindowGeometry(const QByteArray& geometry)

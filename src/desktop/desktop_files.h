@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 class QMimeData;
 
@@ -17,9 +18,16 @@ inline constexpr int kRecentFileCount = 8;
 // kRecentFileCount entries.
 QStringList withRecentFile(QStringList files, const QString& path);
 
+// A settings file larger than this is neither read nor written: the values of a first run are used.
+inline constexpr qint64 kMaxSettingsFileBytes = 1 << 20;
+// Longer paths and window geometries in the settings file are not taken.
+inline constexpr qsizetype kMaxStoredPathLength = 4096;
+inline constexpr qsizetype kMaxStoredGeometryBytes = 4096;
+
 // The stored settings, in the user's configuration folder (rotavue/rotavue.conf; when that name is
-// taken by a folder, a FIFO or a device, nothing is read or kept). At most kRecentFileCount recent
-// files, however many the file holds.
+// taken by a folder, a FIFO, a device or a symbolic link, or the file is larger than
+// kMaxSettingsFileBytes, nothing is read or kept). At most kRecentFileCount recent files, however
+// many the file holds, each a path of at most kMaxStoredPathLength characters.
 QStringList storedRecentFiles();
 // Puts path (made absolute) first in the stored list of recent files; its folder becomes the last
 // folder used.
@@ -50,9 +58,13 @@ private:
 // this run or an earlier one.
 QString fileDialogStart(const QString& remembered, const QString& picture);
 
-// Empty when no file was opened or saved yet.
+// Empty when no file was opened or saved yet (or the stored one is longer than a path may be).
 QString storedLastFolder();
+// Empty when none is stored or the stored one is larger than a window's geometry is.
 QByteArray storedWindowGeometry();
+// What the window says once, at start-up, of a settings file it does not read for its size:
+// "Settings ignored: rotavue.conf is larger than 1 MB." Empty for any other.
+QString settingsNotice();
 void storeWindowGeometry(const QByteArray& geometry);
 // window moved and, where larger, shrunk to lie inside the available screen area.
 QRect fittedToScreen(const QRect& window, const QRect& available);

@@ -62,4 +62,11 @@ struct OutputFile {
 // the others succeeded, which the checks made before writing leave to the file system's faults).
 void WriteFilesSafely(const std::vector<OutputFile>& files, QString& failedPath);
 
+// Throws FileFailure unless a file of that name may be replaced: it is missing or a regular file
+// the user may write.
+void CheckReplaceable(const QString& path);
+// Writes bytes to a new file named beside local (its name and a suffix of this process) and returns
+// the new file's name, the bytes on disk. Throws PlatformError, leaving no file.
+QByteArray WriteBeside(const QByteArray& local, const QByteArray& bytes);
+
 }  // namespace rv

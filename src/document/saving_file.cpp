@@ -34,16 +34,16 @@ PlatformError writeFailure(const QFileDevice& file, int err)
     }
 }
 
-// A file of that name may be replaced: it is missing or a regular file the user may write.
-void checkReplaceable(const QString& path)
+}  // namespace
+
+void CheckReplaceable(const QString& path)
 {
     checkOutputFile(path);
     const QByteArray local = localFileName(path);
     if (::access(local.constData(), F_OK) == 0 && ::access(local.constData(), W_OK) != 0) throw errorFromErrno(errno);
 }
 
-// Writes bytes to a new file named beside local and returns its name, the bytes on disk.
-QByteArray writeBeside(const QByteArray& local, const QByteArray& bytes)
+QByteArray WriteBeside(const QByteArray& local, const QByteArray& bytes)
 {
     QByteArray temp;
     int fd = -1;
@@ -65,8 +65,6 @@ QByteArray writeBeside(const QByteArray& local, const QByteArray& bytes)
     ::unlink(temp.constData());
     throw errorFromErrno(err);
 }
-
-}  // namespace
 
 QByteArray SpinBitmapHeader(const KeptHeaderFields& kept, const ColorValue* palette, int spinCount)
 {
@@ -111,7 +109,7 @@ void WriteFileSafely(const QString& path, const QByteArray& bytes)
     // What stands in the way is refused before anything is created: a directory of that name, a FIFO
     // or a device (renaming over them would replace them with a file), or a file that may not be
     // written (renaming over it would replace it all the same).
-    checkReplaceable(path);
+    CheckReplaceable(path);
     if (localFileName(path) != QFile::encodeName(path)) {
         // A name that is not UTF-8, which QSaveFile would spell otherwise: written by its bytes.
         QString failed;
@@ -142,13 +140,13 @@ void WriteFilesSafely(const std::vector<OutputFile>& files, QString& failedPath)
     // Nothing is written until every name has been found replaceable.
     for (const OutputFile& file : files) {
         failedPath = file.path;
-        checkReplaceable(file.path);
+        CheckReplaceable(file.path);
     }
     std::vector<QByteArray> written;
     try {
         for (const OutputFile& file : files) {
             failedPath = file.path;
-            written.push_back(writeBeside(localFileName(file.path), file.bytes));
+            written.push_back(WriteBeside(localFileName(file.path), file.bytes));
         }
     } catch (const FileFailure&) {
         for (const QByteArray& temp : written)

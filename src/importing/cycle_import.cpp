@@ -88,6 +88,14 @@ int defaultCycleRange(const std::vector<CycleRange>& cycles)
     return best;
 }
 
+QString unspinnableReason(const CycleRange& range)
+{
+    if (!range.active) return QStringLiteral("inactive");
+    if (range.rate == 0) return QStringLiteral("not spinning");
+    if (!isSpinnableRange(range)) return QStringLiteral("not spinnable");
+    return QString();
+}
+
 QString describeCycleRange(const CycleRange& range)
 {
     const QLocale numbers(QLocale::English, QLocale::UnitedStates);
@@ -97,11 +105,16 @@ QString describeCycleRange(const CycleRange& range)
                        .arg(range.length())
                        .arg(range.reverse ? QStringLiteral("reverse") : QStringLiteral("forward"))
                        .arg(numbers.toString(range.rate * 60.0 / 16384, 'f', 1));
-    if (!range.active)
-        text += QStringLiteral(", inactive");
-    else if (!isSpinnableRange(range))
-        text += QStringLiteral(", not spinnable");
+    if (const QString reason = unspinnableReason(range); !reason.isEmpty()) text += QStringLiteral(", ") + reason;
     return text;
+}
+
+QString cycleRangeCount(qsizetype count, bool other)
+{
+    return QStringLiteral("%1 %2cycle %3")
+        .arg(count)
+        .arg(other ? QStringLiteral("other ") : QString())
+        .arg(count == 1 ? QStringLiteral("range") : QStringLiteral("ranges"));
 }
 
 std::vector<std::uint8_t> FitIndexes(const IffPicture& picture, ImportFit fit, std::uint8_t border)
@@ -211,18 +224,22 @@ QuantizedPicture CyclingImportResult(const ImportSource& source, const ImportOpt
     if (chosen < 0 || chosen >= int(ranges.size()) || !isSpinnableRange(ranges[std::size_t(chosen)])) {
         QuantizedPicture result =
             QuantizePicture(FitPicture(colorImage(*source.cycling), options.fit, options.border), options);
+        // Ranges that would spin but for their rate of 0 are active ranges of 2 to 32 colours all the same.
+        const bool stillOnes = std::any_of(ranges.begin(), ranges.end(), [](const CycleRange& r) {
+            return r.active && r.length() >= 2 && r.length() <= kMaxSpinColors;
+        });
         if (!ranges.empty())
-            result.note = defaultCycleRange(ranges) < 0
-                              ? QStringLiteral("Cycle ranges dropped: none is an active range of 2 to 32 colors.")
-                              : QStringLiteral("Cycle ranges dropped.");
+            result.note =
+                defaultCycleRange(ranges) >= 0 ? QStringLiteral("Cycle ranges dropped.")
+                : stillOnes
+                    ? QStringLiteral("Cycle ranges dropped: none is an active, spinning range of 2 to 32 colors.")
+                    : QStringLiteral("Cycle ranges dropped: none is an active range of 2 to 32 colors.");
         return result;
     }
     QuantizedPicture result = CyclingPicture(*source.cycling, ranges[std::size_t(chosen)], options);
+    // The ranges whose motion is lost: the other ones that spin in the file's own player.
     const auto others = std::count_if(ranges.begin(), ranges.end(), cycles) - 1;
-    if (others > 0)
-        result.note = QStringLiteral("%1 other cycle %2 dropped.")
-                          .arg(others)
-                          .arg(others == 1 ? QStringLiteral("range") : QStringLiteral("ranges"));
+    if (others > 0) result.note = cycleRangeCount(others, true) + QStringLiteral(" dropped.");
     return result;
 }
 

@@ -17,8 +17,15 @@ bool isSpinnableRange(const CycleRange& range);
 // -1 when there is none.
 int defaultCycleRange(const std::vector<CycleRange>& cycles);
 
-// "entries 224-255 (32), forward, 8.3 steps a second", and "inactive" or "not spinnable" when it is so.
+// Why range cannot become the spin colours: "inactive", "not spinning" (a rate of 0) or "not
+// spinnable" (fewer than 2 or more than 32 entries); empty when it can.
+QString unspinnableReason(const CycleRange& range);
+
+// "entries 224-255 (32), forward, 8.3 steps a second", and the reason it cannot spin when it cannot.
 QString describeCycleRange(const CycleRange& range);
+
+// "1 cycle range", "3 cycle ranges", with "other " before "cycle" when other is set.
+QString cycleRangeCount(qsizetype count, bool other = false);
 
 // The picture's indexes fitted to 320x200 as fit says, each pixel the index of the source pixel under
 // its centre; border fills what an Inside fit leaves free. Rows from the top.

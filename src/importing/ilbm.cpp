@@ -69,7 +69,7 @@ CycleRange crngRange(Span chunk)
     if (chunk.size < 8) damaged();
     const std::uint8_t* p = chunk.data;
     const int flags = be16(p + 4);
-    return CycleRange{p[6], p[7], be16(p + 2), (flags & 2) != 0, (flags & 1) != 0};
+    return CycleRange{p[6], p[7], be16(p + 2), (flags & 2) != 0, (flags & 1) != 0 && p[6] <= p[7]};
 }
 
 // CCRT: direction (1 forward, -1 backward, 0 off), start, end, then the time of one step in seconds
@@ -82,7 +82,8 @@ CycleRange ccrtRange(Span chunk)
     const std::uint64_t micros = std::uint64_t(be32(p + 4)) * 1'000'000 + be32(p + 8);
     // 60 steps a second is 16384.
     const std::uint64_t rate = micros == 0 ? 0 : (16384ull * 1'000'000 + 30 * micros) / (60 * micros);
-    return CycleRange{p[2], p[3], int(std::min<std::uint64_t>(rate, 0xFFFF)), direction < 0, direction != 0};
+    return CycleRange{p[2], p[3], int(std::min<std::uint64_t>(rate, 0xFFFF)), direction < 0,
+                      direction != 0 && p[2] <= p[3]};
 }
 
 // Runs are written 8 or 16 bytes at a time: the row buffer has this much room after its last row.
@@ -180,10 +181,12 @@ IffPicture DecodeIff(const QByteArray& bytes, std::int64_t maxPixels)
         else if (isId(id, "CAMG")) {
             if (length < 4) damaged();
             camg = be32(chunk.data);
-        } else if (isId(id, "CRNG"))
-            cycles.push_back(crngRange(chunk));
-        else if (isId(id, "CCRT"))
-            cycles.push_back(ccrtRange(chunk));
+        } else if (isId(id, "CRNG") || isId(id, "CCRT")) {
+            if (cycles.size() == std::size_t(kMaxCycleRanges))
+                throw RejectedFile(
+                    QStringLiteral("Picture data are damaged: more than %1 cycle ranges").arg(kMaxCycleRanges));
+            cycles.push_back(isId(id, "CRNG") ? crngRange(chunk) : ccrtRange(chunk));
+        }
         // Odd lengths are padded to even; a form may end without the last pad byte.
         pos += 8 + length + (length & 1);
     }

@@ -24,9 +24,13 @@ struct CycleRange {
     bool reverse = false;
     bool active = false;
 
-    int length() const { return high - low + 1; }
+    // 0 for an impossible range, whose high is below its low.
+    int length() const { return high < low ? 0 : high - low + 1; }
     bool operator==(const CycleRange&) const = default;
 };
+
+// The most cycling ranges a picture may have: a file with more is damaged.
+constexpr int kMaxCycleRanges = 256;
 
 // The steps of 120 ms as a CRNG rate (60 steps a second is 16384): 2276.
 constexpr int kCrngRate120ms = (16384 * 1000 + 3600) / 7200;
@@ -62,7 +66,9 @@ bool looksLikeIff(const QByteArray& head);
 // Decodes a whole FORM ILBM or FORM PBM. Throws RejectedFile: "Input is not a picture in a format
 // Rotavue reads" for other forms, containers and modes that are not plain indexed colour (HAM,
 // extra half-brite, more than 8 planes, other compressions); "Picture data are damaged or incomplete"
-// for a layout that contradicts itself or ends early. maxPixels bounds width * height.
+// for a layout that contradicts itself or ends early, and "Picture data are damaged: more than 256
+// cycle ranges". A range whose high is below its low is read as inactive. maxPixels bounds
+// width * height.
 IffPicture DecodeIff(const QByteArray& bytes, std::int64_t maxPixels);
 
 } // namespace rv

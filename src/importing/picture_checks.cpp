@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,25 @@ public:
         }
         return std::uint8_t(buffer_[at_++]);
     }
+    // Moves to the next byte of value b, which get() then returns; false when there is none.
+    bool seekByte(std::uint8_t b)
+    {
+        for (;;) {
+            if (at_ == buffer_.size()) {
+                buffer_ = device_.read(kChunk);
+                at_ = 0;
+                if (buffer_.isEmpty()) return false;
+            }
+            const void* found = std::memchr(buffer_.constData() + at_, b, std::size_t(buffer_.size() - at_));
+            if (found) {
+                at_ = static_cast<const char*>(found) - buffer_.constData();
+                return true;
+            }
+            at_ = buffer_.size();
+        }
+    }
+    // Where the next byte is in the device.
+    qint64 position() const { return device_.pos() - (buffer_.size() - at_); }
     // -1 when the data end within the field.
     qint64 bigEndian(int bytes) { return field(bytes, true); }
     qint64 littleEndian(int bytes) { return field(bytes, false); }
@@ -114,9 +134,8 @@ void checkJpegCoefficients(qint64 width, qint64 height, const std::vector<std::p
 // The byte after the next 0xFF (and any fill bytes of 0xFF), -1 at the end.
 int nextMarker(ByteStream& in)
 {
+    if (!in.seekByte(0xFF)) return -1;
     int b = in.get();
-    while (b >= 0 && b != 0xFF)
-        b = in.get();
     while (b == 0xFF)
         b = in.get();
     return b;
@@ -128,14 +147,23 @@ bool hasLength(int marker)
     return marker != 0x00 && marker != 0x01 && (marker < 0xD0 || marker > 0xD8);
 }
 
-// Walks the markers: counts the scans and weighs the coefficients a frame of several scans keeps.
-void checkJpeg(ByteStream& in)
-{
-    if (in.get() != 0xFF || in.get() != 0xD8) return;
+// What decoding a JPEG takes: the frame's size, its scans and the bytes of their entropy-coded data.
+struct JpegWork {
     qint64 width = 0, height = 0;
+    int scans = 0;
+    qint64 codedBytes = 0;
+};
+
+// Walks the markers without decoding: counts the scans and their data and weighs the coefficients a
+// frame of several scans keeps.
+void walkJpeg(ByteStream& in, JpegWork& work)
+{
+    qint64& width = work.width;
+    qint64& height = work.height;
+    int& scans = work.scans;
+    if (in.get() != 0xFF || in.get() != 0xD8) return;
     bool progressive = false;
     std::vector<std::pair<int, int>> sampling;
-    int scans = 0;
     int marker = -1; // a marker met at the end of entropy-coded data
     for (;;) {
         const int m = marker >= 0 ? marker : nextMarker(in);
@@ -173,10 +201,41 @@ void checkJpeg(ByteStream& in)
             checkJpegCoefficients(width, height, sampling);
         if (!in.skip(length - 3)) return;
         // Entropy-coded data up to the next marker that is neither a stuffed zero nor a restart.
+        const qint64 start = in.position();
         do
             marker = nextMarker(in);
         while (marker >= 0 && !hasLength(marker));
+        work.codedBytes += in.position() - start;
     }
+}
+
+// A JPEG whose scans, each over the whole picture, and coded data would take too long to decode.
+void checkJpeg(ByteStream& in)
+{
+    JpegWork work;
+    walkJpeg(in, work);
+    const qint64 pixels = std::max<qint64>(work.width, 0) * std::max<qint64>(work.height, 0);
+    const qint64 scanPixels = work.scans * pixels;
+    // In whole megabytes: the few bytes of a scan that codes little count for nothing.
+    const qint64 codedMegabytes = work.codedBytes / 1'000'000;
+    const qint64 codedWork = codedMegabytes * kJpegCodedMegabyteWork * 1'000'000;
+    if (scanPixels + codedWork <= kMaxJpegScanMegapixels * 1'000'000) return;
+    const QString shape = QStringLiteral("%1 scan%2 at %3 megapixels")
+                              .arg(work.scans)
+                              .arg(work.scans == 1 ? QString() : QStringLiteral("s"))
+                              .arg(QString::number(double(pixels) / 1e6, 'f', 1));
+    if (codedWork <= scanPixels)
+        throw RejectedFile(
+            QStringLiteral("Picture takes too long to decode: a JPEG of %1 (at most %2 scans at that size)")
+                .arg(shape)
+                .arg(std::max<qint64>(kMaxJpegScanMegapixels * 1'000'000 - codedWork, 0) / pixels));
+    throw RejectedFile(
+        QStringLiteral(
+            "Picture takes too long to decode: a JPEG of %1 with %2 MB of data (at most %3 MB with those scans)")
+            .arg(shape)
+            .arg(codedMegabytes)
+            .arg(std::max<qint64>(kMaxJpegScanMegapixels * 1'000'000 - scanPixels, 0) / kJpegCodedMegabyteWork /
+                 1'000'000));
 }
 
 // The pixel data of an uncompressed BMP end where its header says.

@@ -70,6 +70,7 @@ void TForm1::FormCreate(const QString& firstArgument)
     doc.EndIndex = 15;
     doc.HasSpinInfo = false;
     if (!firstArgument.isEmpty() && QFileInfo(firstArgument).isFile()) LoadPicture(firstArgument);
+    if (const QString notice = settingsNotice(); !notice.isEmpty()) controls.StatusPanel2->setText(notice);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

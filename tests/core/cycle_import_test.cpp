@@ -102,6 +102,28 @@ TEST(CycleRanges, TheLongestSpinnableRangeIsTaken)
         EXPECT_EQ(defaultCycleRange(c.cycles), c.chosen) << c.cycles.size();
 }
 
+TEST(CycleRanges, EachIsDescribedByWhatItDoesAndCountedInTheSingularForOne)
+{
+    const struct {
+        CycleRange range;
+        QString text;
+    } cases[] = {
+        {{224, 255, 2276, false, true}, QStringLiteral("entries 224-255 (32), forward, 8.3 steps a second")},
+        {{0, 31, 2276, true, false}, QStringLiteral("entries 0-31 (32), reverse, 8.3 steps a second, inactive")},
+        // An impossible range, as the file's reader gives it: inactive, of no entries.
+        {{12, 3, 2276, false, false}, QStringLiteral("entries 12-3 (0), forward, 8.3 steps a second, inactive")},
+        {{20, 27, 0, false, true}, QStringLiteral("entries 20-27 (8), forward, 0.0 steps a second, not spinning")},
+        {{0, 99, 2276, false, true}, QStringLiteral("entries 0-99 (100), forward, 8.3 steps a second, not spinnable")},
+        {{7, 7, 2276, false, true}, QStringLiteral("entries 7-7 (1), forward, 8.3 steps a second, not spinnable")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(describeCycleRange(c.range), c.text);
+    EXPECT_EQ(cycleRangeCount(0), QStringLiteral("0 cycle ranges"));
+    EXPECT_EQ(cycleRangeCount(1), QStringLiteral("1 cycle range"));
+    EXPECT_EQ(cycleRangeCount(1, true), QStringLiteral("1 other cycle range"));
+    EXPECT_EQ(cycleRangeCount(2, true), QStringLiteral("2 other cycle ranges"));
+}
+
 TEST_F(CyclingImport, OtherRangesAndPicturesWithoutOneSaySoAndFallBack)
 {
     IffLayout l;
@@ -113,6 +135,11 @@ TEST_F(CyclingImport, OtherRangesAndPicturesWithoutOneSaySoAndFallBack)
     l.extraChunks =
         crngChunk(2276, 1, 16, 23) + crngChunk(2276, 3, 32, 63) + crngChunk(2276, 1, 100, 103) + crngChunk(0, 0, 0, 0);
     const QByteArray several = makeIff(l);
+    // Ranges of the right length that do not move: "active and of 2 to 32 colors" would be untrue.
+    l.extraChunks = crngChunk(0, 1, 16, 23) + crngChunk(2276, 1, 0, 40);
+    const QByteArray still = makeIff(l);
+    l.extraChunks = crngChunk(2276, 1, 16, 23) + crngChunk(2276, 1, 50, 60) + crngChunk(0, 1, 100, 103);
+    const QByteArray oneOther = makeIff(l);
     const struct {
         const char* name;
         QByteArray file;
@@ -126,6 +153,9 @@ TEST_F(CyclingImport, OtherRangesAndPicturesWithoutOneSaySoAndFallBack)
         {"several ranges", several, kDefaultCycleRange, 32, QStringLiteral("2 other cycle ranges dropped.")},
         {"the range chosen", several, 2, 4, QStringLiteral("2 other cycle ranges dropped.")},
         {"no range chosen", several, kNoCycleRange, 0, QStringLiteral("Cycle ranges dropped.")},
+        {"a still range", still, kDefaultCycleRange, 0,
+         QStringLiteral("Cycle ranges dropped: none is an active, spinning range of 2 to 32 colors.")},
+        {"one other spinning range", oneOther, kDefaultCycleRange, 11, QStringLiteral("1 other cycle range dropped.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -124,6 +124,40 @@ TEST(IffDecoding, CycleRangesInFileOrder)
     EXPECT_EQ(DecodeIff(makeIff(l), kPixelBound).cycles, expected);
 }
 
+TEST(IffDecoding, AtMost256CycleRangesAndImpossibleOnesAreInactive)
+{
+    // A range whose high is below its low cannot cycle, whatever its flags say.
+    IffLayout l = small(8, false);
+    l.extraChunks = crngChunk(2276, 1, 12, 3) + ccrtChunk(1, 40, 30, 0, 120000);
+    const std::vector<CycleRange> impossible{{12, 3, 2276, false, false}, {40, 30, 2276, false, false}};
+    EXPECT_EQ(DecodeIff(makeIff(l), kPixelBound).cycles, impossible);
+    EXPECT_EQ(impossible[0].length(), 0);
+
+    const QString tooMany = QStringLiteral("Picture data are damaged: more than 256 cycle ranges");
+    const auto ranges = [](int count, const QByteArray& chunk) {
+        QByteArray chunks;
+        chunks.reserve(qsizetype(count) * chunk.size());
+        for (int i = 0; i < count; ++i)
+            chunks += chunk;
+        return chunks;
+    };
+    const struct {
+        const char* name;
+        QByteArray chunks;
+        QString refusal;
+    } cases[] = {
+        {"256 ranges", ranges(256, crngChunk(2276, 1, 0, 15)), QStringLiteral("accepted")},
+        {"257 ranges", ranges(257, crngChunk(2276, 1, 0, 15)), tooMany},
+        {"257 ranges of both kinds", ranges(200, crngChunk(2276, 1, 0, 15)) + ranges(57, ccrtChunk(1, 0, 15, 0, 1)),
+         tooMany},
+        {"a million ranges", ranges(1'000'000, crngChunk(0, 0, 0, 0)), tooMany},
+    };
+    for (const auto& c : cases) {
+        l.extraChunks = c.chunks;
+        EXPECT_EQ(refusal(makeIff(l)), c.refusal) << c.name;
+    }
+}
+
 QByteArray withBmhd(IffLayout l, const QByteArray& body)
 {
     return iffForm("ILBM", iffBmhd(l) + iffCmap(l.palette) + iffChunk("BODY", body));

@@ -376,6 +376,40 @@ TEST_F(Importing, RefusesWhatIsNotAWholePictureOfAReasonableSize)
     EXPECT_THROW(ReadImportSource(dir.filePath(QStringLiteral("missing.png"))), PlatformError);
 }
 
+TEST(JpegChecks, TheScansTimesTheMegapixelsAndTheCodedDataBoundTheWork)
+{
+    // One channel keeps the coefficients of 100 megapixels within their own bound: only the work of
+    // the scans and their data is at stake. Each scan over the whole picture weighs 100
+    // scan-megapixels, each megabyte of coded data 240; 15000 at most.
+    const QString tooLong = QStringLiteral("Picture takes too long to decode: a JPEG of ");
+    const struct {
+        int side, scans;
+        int codedMegabytes; // besides a few bytes a scan
+        QString refusal;    // empty: accepted
+    } cases[] = {
+        {10000, 99, 33, tooLong + "99 scans at 100.0 megapixels (at most 70 scans at that size)"},
+        {10000, 100, 41, tooLong + "100 scans at 100.0 megapixels (at most 51 scans at that size)"},
+        {10000, 10, 33, QString()}, // a usual progressive JPEG of the largest size
+        {10000, 1, 58, QString()},
+        {10000, 1, 63, tooLong + "1 scan at 100.0 megapixels with 63 MB of data (at most 62 MB with those scans)"},
+        {4000, 100, 0, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side << " " << c.scans << " " << c.codedMegabytes);
+        QByteArray bytes = makeProgressiveJpeg(c.side, c.side, 1, c.scans);
+        bytes.insert(bytes.size() - 2, QByteArray(qsizetype(c.codedMegabytes) * 1'000'000, '\0'));
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        QString refused;
+        try {
+            CheckPictureData("jpeg", buffer);
+        } catch (const RejectedFile& e) {
+            refused = e.text();
+        }
+        EXPECT_EQ(refused, c.refusal);
+    }
+}
+
 TEST_F(Importing, ReadsTheFormatsItNamesAndNoOthers)
 {
     // A picture of each: the name says nothing, the content decides.

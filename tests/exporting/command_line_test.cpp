@@ -357,6 +357,37 @@ TEST_F(CommandLine, InfoAndImportReadCyclingPictures)
     }
 }
 
+TEST_F(CommandLine, CycleRangesAreCountedAsTheyAreAndAStillOneIsNamedSo)
+{
+    const auto picture = [](const QByteArray& chunks) {
+        return makeIff(cyclingLayout(
+            320, 200, [](int x, int y) { return std::uint8_t((x + y) % 64); }, chunks));
+    };
+    const QString one = put(QStringLiteral("one.lbm"), picture(crngChunk(2276, 1, 16, 47)));
+    const QString still = put(QStringLiteral("still.lbm"), picture(crngChunk(2276, 1, 16, 47) + crngChunk(0, 1, 0, 7)));
+    const QString tooMany = put(QStringLiteral("many.lbm"), picture(crngChunk(2276, 1, 16, 47).repeated(300)));
+
+    const ProcessRun info = rotavue({QStringLiteral("info"), one, tooMany});
+    EXPECT_EQ(info.exitCode, 1);
+    EXPECT_EQ(info.out.toStdString(),
+              (one + ": 320x200, ILBM, 8 planes, 1 cycle range; 1: entries 16-47 (32), forward, 8.3 steps a second\n")
+                  .toStdString());
+    EXPECT_EQ(info.err.toStdString(),
+              ("rotavue: " + tooMany + ": Picture data are damaged: more than 256 cycle ranges\n").toStdString());
+
+    const QString out = dir.filePath(QStringLiteral("imported.bmp"));
+    const ProcessRun chosen = rotavue(
+        {QStringLiteral("import"), still, QStringLiteral("-o"), out, QStringLiteral("--range"), QStringLiteral("2")});
+    EXPECT_EQ(chosen.exitCode, 1);
+    EXPECT_EQ(chosen.err.toStdString(),
+              ("rotavue: " + still + ": Cycle range 2 is not spinning: its rate is 0\n").toStdString());
+    EXPECT_FALSE(QFileInfo::exists(out));
+    // The still range is not one whose motion the import loses.
+    const ProcessRun taken = rotavue({QStringLiteral("import"), still, QStringLiteral("-o"), out});
+    EXPECT_EQ(taken.exitCode, 0) << taken.err.toStdString();
+    EXPECT_EQ(taken.err, QByteArray());
+}
+
 TEST_F(CommandLine, FailuresWriteNothing)
 {
     const QString spin = spinFile();

@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
@@ -16,8 +17,12 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
+#include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace rv;
 using namespace rv::test;
@@ -350,4 +355,106 @@ TEST_F(Desktop, ARecentFileNoLongerARegularFileIsRefusedAtOnce)
     EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Rotavue"));
     EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("Not a regular file."));
     EXPECT_EQ(recentMenu().size(), 1) << "still a recent file";
+}
+
+namespace {
+
+// Virtual memory of this process, in bytes.
+rlim_t addressSpaceInUse()
+{
+    long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    return rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE));
+}
+
+// A settings file of size bytes whose values are a recent file and a last folder, the rest a hole.
+bool makeSettingsFile(const QString& picture, qint64 size)
+{
+    QDir().mkpath(QFileInfo(settingsFile()).path());
+    QFile file(settingsFile());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    file.write("[General]\nlastFolder=" + QFile::encodeName(QFileInfo(picture).path()) +
+               "\nrecentFiles=" + QFile::encodeName(picture) + "\n");
+    return file.resize(size);
+}
+
+} // namespace
+
+TEST_F(Desktop, ASettingsFileOverOneMegabyteIsIgnoredAndSaidToBeSo)
+{
+    const QString picture = plainPicture();
+    ASSERT_TRUE(makeSettingsFile(picture, 1000));
+    ASSERT_EQ(storedRecentFiles(), QStringList{picture});
+    ASSERT_TRUE(settingsNotice().isEmpty());
+
+    // 190 MB of settings, as ten million recent files make: neither read nor written, within 64 MB.
+    const qint64 huge = qint64(190) << 20;
+    ASSERT_TRUE(makeSettingsFile(picture, huge));
+#if !defined(__SANITIZE_ADDRESS__)
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlim_t limit = addressSpaceInUse() + (rlim_t(64) << 20);
+        const rlimit both{limit, limit};
+        ::setrlimit(RLIMIT_AS, &both);
+        storeRecentFile(picture);
+        storeWindowGeometry(QByteArray(60, 'g'));
+        const bool ok = storedRecentFiles().isEmpty() && storedLastFolder().isEmpty() &&
+                        storedWindowGeometry().isEmpty() && QFileInfo(settingsFile()).size() == huge;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+#endif
+    start(QString());
+    EXPECT_EQ(controls().StatusPanel2->text(), QStringLiteral("Settings ignored: rotavue.conf is larger than 1 MB."));
+    EXPECT_TRUE(recentMenu().isEmpty());
+    form1->LoadPicture(picture);
+    EXPECT_EQ(QFileInfo(settingsFile()).size(), huge) << "not written either";
+    QFile::remove(settingsFile());
+}
+
+TEST_F(Desktop, EachStoredValueIsBoundedAndALinkedSettingsFileIsNotFollowed)
+{
+    const QString picture = plainPicture();
+    const QString tooLong = QLatin1Char('/') + QString(kMaxStoredPathLength, QLatin1Char('p'));
+    const struct {
+        const char* name;
+        QString key;
+        QVariant value;
+        std::function<bool()> taken;
+    } cases[] = {
+        {"a recent file too long for a path", QStringLiteral("recentFiles"), QStringList{tooLong, picture},
+         [&] { return storedRecentFiles() == QStringList{picture}; }},
+        {"a last folder too long for a path", QStringLiteral("lastFolder"), tooLong,
+         [] { return storedLastFolder().isEmpty(); }},
+        {"a geometry larger than a window's", QStringLiteral("window/geometry"), QByteArray(100'000, 'g'),
+         [] { return storedWindowGeometry().isEmpty(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(settingsFile());
+        QSettings(settingsFile(), QSettings::IniFormat).setValue(c.key, c.value);
+        EXPECT_TRUE(c.taken());
+    }
+
+    // A link in the settings file's place leads anywhere: neither read nor written through.
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.conf"));
+    QFile::remove(settingsFile());
+    QSettings(elsewhere, QSettings::IniFormat).setValue(QStringLiteral("lastFolder"), dir.path());
+    const QByteArray before = [&] {
+        QFile f(elsewhere);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_TRUE(QFile::link(elsewhere, settingsFile()));
+    EXPECT_TRUE(storedLastFolder().isEmpty());
+    storeRecentFile(picture);
+    QFile f(elsewhere);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_TRUE(QFileInfo(settingsFile()).isSymLink());
+    QFile::remove(settingsFile());
 }
