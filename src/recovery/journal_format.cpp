@@ -296,14 +296,25 @@ QByteArray eventRecord(const Event& event)
     return frame(event.type, w.out);
 }
 
-std::optional<Head> parseHead(const char* data, std::size_t size)
+namespace {
+
+HeadSummary headStart(Reader& r)
 {
-    Reader r(data, size);
-    Head head;
+    HeadSummary head;
     head.time = r.i64();
     head.clean = r.boolean();
     head.origin.fileName = r.text();
     head.origin.importedFrom = r.text();
+    return head;
+}
+
+} // namespace
+
+std::optional<Head> parseHead(const char* data, std::size_t size)
+{
+    Reader r(data, size);
+    Head head;
+    static_cast<HeadSummary&>(head) = headStart(r);
     head.viewPicture = r.blob();
     const QByteArray base = unpack(r.blob());
     head.seen = r.identity();
@@ -318,11 +329,7 @@ std::optional<Head> parseHead(const char* data, std::size_t size)
 std::optional<HeadSummary> parseHeadSummary(const char* data, std::size_t size)
 {
     Reader r(data, size);
-    HeadSummary head;
-    head.time = r.i64();
-    head.clean = r.boolean();
-    head.origin.fileName = r.text();
-    head.origin.importedFrom = r.text();
+    const HeadSummary head = headStart(r);
     if (!r.ok()) return std::nullopt;
     return head;
 }
