@@ -633,11 +633,6 @@ JournalLock::~JournalLock()
     ::close(fd_);
 }
 
-std::unique_ptr<JournalLock> lockJournal(const QString& folder)
-{
-    return JournalLock::take(folder);
-}
-
 QString JournalInfo::title() const
 {
     if (damaged) return QStringLiteral("damaged");

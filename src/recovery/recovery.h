@@ -101,7 +101,6 @@ private:
     explicit JournalLock(int fd) : fd_(fd) {}
     int fd_;
 };
-std::unique_ptr<JournalLock> lockJournal(const QString& folder);
 
 // One journal in the recovery folder, not owned by a running program.
 struct JournalInfo {
