@@ -1,5 +1,6 @@
 #include "recovery/journal_format.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <zlib.h>
@@ -217,20 +218,11 @@ QByteArray unpack(const QByteArray& packed)
 
 std::uint32_t crc32(const char* data, std::size_t size, std::uint32_t crc)
 {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (std::size_t i = 0; i < size; ++i)
-        crc = table[(crc ^ std::uint8_t(data[i])) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+    // zlib's, in pieces of what its length type holds.
+    constexpr std::size_t kPiece = std::size_t(1) << 30;
+    for (std::size_t at = 0; at < size; at += kPiece)
+        crc = std::uint32_t(::crc32(crc, reinterpret_cast<const Bytef*>(data + at), uInt(std::min(kPiece, size - at))));
+    return crc;
 }
 
 QByteArray packViewPicture(const PictureData& pic)
@@ -296,14 +288,25 @@ QByteArray eventRecord(const Event& event)
     return frame(event.type, w.out);
 }
 
-std::optional<Head> parseHead(const char* data, std::size_t size)
+namespace {
+
+HeadSummary headStart(Reader& r)
 {
-    Reader r(data, size);
-    Head head;
+    HeadSummary head;
     head.time = r.i64();
     head.clean = r.boolean();
     head.origin.fileName = r.text();
     head.origin.importedFrom = r.text();
+    return head;
+}
+
+} // namespace
+
+std::optional<Head> parseHead(const char* data, std::size_t size)
+{
+    Reader r(data, size);
+    Head head;
+    static_cast<HeadSummary&>(head) = headStart(r);
     head.viewPicture = r.blob();
     const QByteArray base = unpack(r.blob());
     head.seen = r.identity();
@@ -318,11 +321,7 @@ std::optional<Head> parseHead(const char* data, std::size_t size)
 std::optional<HeadSummary> parseHeadSummary(const char* data, std::size_t size)
 {
     Reader r(data, size);
-    HeadSummary head;
-    head.time = r.i64();
-    head.clean = r.boolean();
-    head.origin.fileName = r.text();
-    head.origin.importedFrom = r.text();
+    const HeadSummary head = headStart(r);
     if (!r.ok()) return std::nullopt;
     return head;
 }

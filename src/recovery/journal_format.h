@@ -37,10 +37,14 @@ inline constexpr std::uint32_t kMaxPayload = 4u << 20;
 // (History::RedoAfterAbsorb::OnTop).
 enum class RecordType : std::uint8_t { Head = 1, Step, Undo, Redo, Absorb, Saved, AbsorbOnTop };
 
-struct Head {
+// What a listing shows of a head, read without unpacking its pictures.
+struct HeadSummary {
     std::int64_t time = 0; // milliseconds since the epoch
     bool clean = false;
     HistoryOrigin origin;
+};
+
+struct Head : HeadSummary {
     // The picture as the view shows it: the pixels (PixelBuffer order) and the 256 palette entries
     // of the picture as it was loaded, compressed.
     QByteArray viewPicture;
@@ -48,13 +52,6 @@ struct Head {
     std::vector<PartPatch> base;
     PictureScalars baseScalars;
     std::optional<FileIdentity> seen; // the file loaded
-};
-
-// What a listing shows of a head, read without unpacking its pictures.
-struct HeadSummary {
-    std::int64_t time = 0;
-    bool clean = false;
-    HistoryOrigin origin;
 };
 
 // Step, Absorb: the parts as they became (after side only); Saved: where and whether at the state.

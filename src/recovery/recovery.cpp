@@ -78,6 +78,9 @@ bool adoptHead(RecoveredWork& work, const journal::Head& head)
 // Undo and redo move whole steps: at most this many bytes of steps are moved in one replay, so that
 // a journal of endless undo and redo pairs ends within the hostile-input budget.
 constexpr std::size_t kMaxReplayMoves = std::size_t(2) << 30;
+// A listing walks at most this many records of a journal, and counts the steps of those: a long
+// run of small records (undo and redo) costs no more to list than this.
+constexpr std::size_t kMaxListedRecords = std::size_t(1) << 20;
 // A picture file whose identity is taken is at most this long: a bitmap is far shorter.
 constexpr qint64 kMaxIdentityBytes = qint64(64) << 20;
 
@@ -315,7 +318,9 @@ struct Summary {
     std::int64_t steps = 0; // that can be undone
     std::int64_t redoable = 0;
     std::int64_t saved = -1; // the steps undoable at the saved state; -1 for none
-    bool unsaved() const { return saved != steps; }
+    bool partial = false;    // more records follow than a listing walks
+    // A journal walked in part may hold unsaved work: it is offered, and never cleaned up as saved.
+    bool unsaved() const { return partial || saved != steps; }
 };
 
 template <typename Source> std::optional<Summary> summarize(Source& source)
@@ -329,32 +334,45 @@ template <typename Source> std::optional<Summary> summarize(Source& source)
     s.origin = head->origin;
     s.lastChange = head->time;
     s.saved = head->clean ? 0 : -1;
-    while (nextFrame(source, frame, true)) {
-        std::int64_t time = 0;
-        if (isChange(frame.type)) {
-            std::memcpy(&time, frame.payload, 8);
-            if (frame.type == RecordType::Step) {
-                if (s.saved > s.steps) s.saved = -1; // a saved state among the redo steps is gone
-                ++s.steps;
-                s.redoable = 0;
-            }
-        } else {
-            const std::optional<journal::Event> event =
-                frame.type == RecordType::Head ? std::nullopt
-                                               : journal::parseEvent(frame.type, frame.payload, frame.length);
-            if (!event) break;
-            time = event->time;
-            if (event->type == RecordType::Undo) {
-                if (s.steps == 0) break;
-                --s.steps, ++s.redoable;
-            } else if (event->type == RecordType::Redo) {
-                if (s.redoable == 0) break;
-                ++s.steps, --s.redoable;
-            } else if (event->type == RecordType::Saved) {
-                if (!event->fileName.isEmpty()) s.origin = {event->fileName, QString()};
-                s.saved = event->atState ? s.steps : -1;
-            }
+    for (std::size_t records = 0; nextFrame(source, frame, true); ++records) {
+        if (records == kMaxListedRecords) {
+            s.partial = true;
+            break;
         }
+        if (frame.length < 8) break;
+        std::int64_t time;
+        std::memcpy(&time, frame.payload, 8);
+        bool fits = true;
+        switch (frame.type) {
+        case RecordType::Step:
+            if (s.saved > s.steps) s.saved = -1; // a saved state among the redo steps is gone
+            ++s.steps;
+            s.redoable = 0;
+            break;
+        case RecordType::Absorb:
+        case RecordType::AbsorbOnTop:
+            break;
+        case RecordType::Undo:
+            fits = frame.length == 8 && s.steps > 0;
+            if (fits) --s.steps, ++s.redoable;
+            break;
+        case RecordType::Redo:
+            fits = frame.length == 8 && s.redoable > 0;
+            if (fits) ++s.steps, --s.redoable;
+            break;
+        case RecordType::Saved:
+            if (const std::optional<journal::Event> saved =
+                    journal::parseEvent(frame.type, frame.payload, frame.length)) {
+                if (!saved->fileName.isEmpty()) s.origin = {saved->fileName, QString()};
+                s.saved = saved->atState ? s.steps : -1;
+            } else {
+                fits = false;
+            }
+            break;
+        default:
+            fits = false;
+        }
+        if (!fits) break;
         s.lastChange = time;
     }
     return s;
@@ -458,8 +476,10 @@ std::vector<JournalInfo> scanRecoveryFolder(const QString& root, Cleanup cleanup
         // A folder without a journal: its program may be starting, or it is debris.
         const bool debris = !hasJournal && fromNanoseconds(st.st_mtim).secsTo(now) > kDebrisAgeSeconds;
         if (!hasJournal && (cleanup == Cleanup::No || !debris)) continue;
-        const std::unique_ptr<JournalLock> lock = JournalLock::take(info.folder);
-        if (!lock) continue;
+        // Listing only looks at the lock; cleaning holds it while it deletes.
+        std::unique_ptr<JournalLock> lock;
+        if (cleanup == Cleanup::Yes ? !(lock = JournalLock::take(info.folder)) : JournalLock::held(info.folder))
+            continue;
         if (!hasJournal) {
             removeJournalFolder(info.folder);
             continue;
@@ -597,14 +617,20 @@ std::unique_ptr<JournalLock> JournalLock::take(const QString& folder, bool fresh
     return std::unique_ptr<JournalLock>(new JournalLock(fd.release()));
 }
 
+bool JournalLock::held(const QString& folder)
+{
+    if (!isJournalFolder(folder)) return true;
+    const QByteArray path = localFileName(folder + QLatin1Char('/') + QLatin1String(kJournalLockName));
+    const Fd fd(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) return errno != ENOENT;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return true;
+    return ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0;
+}
+
 JournalLock::~JournalLock()
 {
     ::close(fd_);
-}
-
-std::unique_ptr<JournalLock> lockJournal(const QString& folder)
-{
-    return JournalLock::take(folder);
 }
 
 QString JournalInfo::title() const

@@ -90,6 +90,9 @@ public:
     // Null when a running process owns the folder, or it is no folder of this user's journals.
     // fresh: the folder was just made, and a lock there already is planted.
     static std::unique_ptr<JournalLock> take(const QString& folder, bool fresh = false);
+    // Whether a running process holds the lock of folder, or the folder is no folder of this user's
+    // journals; looks without writing anything.
+    static bool held(const QString& folder);
     ~JournalLock();
     JournalLock(const JournalLock&) = delete;
     JournalLock& operator=(const JournalLock&) = delete;
@@ -98,7 +101,6 @@ private:
     explicit JournalLock(int fd) : fd_(fd) {}
     int fd_;
 };
-std::unique_ptr<JournalLock> lockJournal(const QString& folder);
 
 // One journal in the recovery folder, not owned by a running program.
 struct JournalInfo {

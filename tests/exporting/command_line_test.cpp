@@ -727,7 +727,7 @@ TEST_F(CommandLine, RecoverListsTheUnsavedWorkAndWritesItAsSaveWould)
     ASSERT_GE(fields.size(), 4) << list.out.toStdString();
     const QString id = QString::fromUtf8(fields[0]);
     EXPECT_TRUE(list.out.contains("  spin.bmp  ")) << list.out.toStdString();
-    EXPECT_TRUE(list.out.endsWith("  1 steps\n")) << list.out.toStdString();
+    EXPECT_TRUE(list.out.endsWith("  1 step\n")) << list.out.toStdString();
 
     const ProcessRun json =
         rotavueWithData({QStringLiteral("recover"), QStringLiteral("--list"), QStringLiteral("--json")}, data);

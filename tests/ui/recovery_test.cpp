@@ -511,3 +511,36 @@ TEST_F(Journalled, FileNamedAtStartOpensAfterTheRecoveryAndItsQuestion)
     ASSERT_EQ(journals.size(), 1);
     EXPECT_NE(journals[0], offered[0].id);
 }
+
+TEST_F(Journalled, FirstSaveOfRecoveredWorkAsksForANameWhenItsFileWasChanged)
+{
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed meanwhile" : "as the journal saw it");
+        QDir(root()).removeRecursively();
+        const QString picture = plainPicture(QStringLiteral("mine.bmp"));
+        startJournalled(picture);
+        edit(0);
+        // Gone without closing, as in a crash; then someone else writes the file.
+        about.reset();
+        form3.reset();
+        form2.reset();
+        form1.reset();
+        const QByteArray theirs = QByteArray("BM someone else's");
+        if (changed) writeFile(picture, theirs);
+        const std::vector<JournalInfo> offered = listRecoverable(root());
+        ASSERT_EQ(offered.size(), 1u);
+        startJournalled(QString(), offered[0].id);
+        ASSERT_TRUE(doc().PictureChanged);
+        keys(Qt::ControlModifier | Qt::Key_S);
+        if (changed) {
+            // Save acts as Save As, proposing the same name; cancelled, nothing is written.
+            ASSERT_EQ(dialogs->saveStarts.size(), 1u);
+            EXPECT_EQ(dialogs->saveStarts[0], picture);
+            EXPECT_EQ(readFile(picture), theirs);
+            EXPECT_TRUE(doc().PictureChanged);
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !doc().PictureChanged; }, 5000));
+            EXPECT_TRUE(dialogs->saveStarts.empty());
+        }
+    }
+}
