@@ -5,6 +5,7 @@
 #include "document/saving.h"
 #include "exporting/animation_gif.h"
 #include "exporting/frame_images.h"
+#include "exporting/smooth_frames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,7 +33,7 @@ QStringList missingFolders(const QString& dir)
 // Removes the frames of an earlier, longer sequence: regular files named as frames count and up.
 void removeStaleFrames(const QDir& dir, int count)
 {
-    for (int phase = count; phase < 100; ++phase) {
+    for (int phase = count; phase < kMaxSpinColors * kMaxSmooth; ++phase) {
         const QByteArray local = localFileName(dir.filePath(SpinFrameFileName(phase)));
         struct stat st {};
         if (::lstat(local.constData(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(local.constData());
@@ -53,7 +54,11 @@ int framesCommand(const QStringList& args)
                                     QStringLiteral("The folder to write to."), QStringLiteral("DIR"));
     const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("1 to 4: every pixel repeated N times."),
                                    QStringLiteral("N"), QStringLiteral("1"));
-    parser.addOptions({output, scale});
+    const QCommandLineOption smooth(QStringLiteral("smooth"),
+                                    QStringLiteral("1 to 8 (default 1): each 120 ms step as K frames that blend "
+                                                   "every spin color into the next one."),
+                                    QStringLiteral("K"), QStringLiteral("1"));
+    parser.addOptions({output, scale, smooth});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The bitmap."));
     if (const int status = parseCommand(parser, QStringLiteral("frames"), args); status >= 0) return status;
     const QStringList files = parser.positionalArguments();
@@ -63,6 +68,10 @@ int framesCommand(const QStringList& args)
         return status;
     const int factor = scaleOption(parser.value(scale));
     if (factor == 0) return usageError(name, QStringLiteral("--scale must be 1, 2, 3 or 4."));
+    bool ok = false;
+    const int subframes = parser.value(smooth).toInt(&ok);
+    if (!ok || subframes < 1 || subframes > kMaxSmooth)
+        return usageError(name, QStringLiteral("--smooth must be a whole number from 1 to 8."));
     if (folderState(folder) > 0) {
         reportFailure(folder, QStringLiteral("Not a folder: %1").arg(folder));
         return kFileFailed;
@@ -72,11 +81,11 @@ int framesCommand(const QStringList& args)
     if (!loadDocument(doc, files.front()).isEmpty()) return kFileFailed;
     const QDir dir(folder);
     std::vector<OutputFile> frames;
-    for (int phase = 0; phase < doc.spinCount(); ++phase) {
-        const QString path = dir.filePath(SpinFrameFileName(phase));
+    for (int frame = 0; frame < SmoothFrameCount(doc, subframes); ++frame) {
+        const QString path = dir.filePath(SpinFrameFileName(frame));
         if (folderState(folder) == 0)
             if (const int status = checkOutput(path, files); status >= 0) return status;
-        frames.push_back({path, SpinFramePng(doc, phase, factor)});
+        frames.push_back({path, SpinFramePng(doc, frame, factor, subframes)});
     }
 
     // A folder that cannot be made shows as the failure to write its first frame.

@@ -11,8 +11,9 @@ namespace rv {
 // "frame-00.png", "frame-01.png", ...
 QString SpinFrameFileName(int phase);
 
-// The picture as the animation shows it at phase, as a PNG of 24-bit colour, every pixel repeated
-// scale times (1 to 4) across and down.
-QByteArray SpinFramePng(const Document& doc, int phase, int scale = 1);
+// The picture as frame `frame` of the cycle shows it when each step has smooth sub-frames (at
+// phase `frame` when smooth is 1), as a PNG of 24-bit colour, every pixel repeated scale times
+// (1 to 4) across and down.
+QByteArray SpinFramePng(const Document& doc, int frame, int scale = 1, int smooth = 1);
 
 } // namespace rv
