@@ -152,7 +152,8 @@ void encodeFrame(Video& video, AVStream* stream, const AVFrame* frame)
     }
 }
 
-// H.264 at CRF 18 in MP4, VP9 at CRF 20 in WebM, yuv420p, the colours in BT.601's limited range.
+// H.264 at CRF 18 in MP4, VP9 at CRF 20 in WebM, yuv420p, the colours in BT.601's limited range; the
+// encoders' other settings are FFmpeg's defaults, as the ffmpeg program has them.
 void encodeVideo(const RvShareJob& job)
 {
     const bool mp4 = job.format == RV_SHARE_MP4;
@@ -180,6 +181,8 @@ void encodeVideo(const RvShareJob& job)
     if (video.format->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "crf", mp4 ? "18" : "20", 0);
+    // VP9 on the threads of rows too, not only of tile columns, of which a 1280-wide frame has few.
+    if (!mp4) av_dict_set(&options, "row-mt", "1", 0);
     const int opened = avcodec_open2(&c, codec, &options);
     av_dict_free(&options);
     check(opened, "the encoder");

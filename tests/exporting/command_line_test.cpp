@@ -115,8 +115,9 @@ TEST_F(CommandLine, InfoJsonGivesOneObjectAFile)
 
 // The program answers info on plain bitmaps, the help, the version and a mistyped command itself,
 // with Qt Core alone; for the rest it loads the application library and Qt Gui with it. The encoders'
-// library, and FFmpeg's and libwebp's with it, only an export to WebP or video loads: not info, not a
-// GIF, and so not the window, whose application library does not need them. The dynamic loader's own
+// library, and FFmpeg's with it, only an export to WebP or video loads: not info, not a GIF, and so
+// not the window, whose application library does not need them. (libwebp itself may come with Qt's
+// WebP image plugin, which the image decoder loads.) The dynamic loader's own
 // account (LD_DEBUG=files) names every library it maps, loaded at the start or later.
 TEST_F(CommandLine, InfoHelpAndVersionLoadNoGuiLibrary)
 {
@@ -129,7 +130,7 @@ TEST_F(CommandLine, InfoHelpAndVersionLoadNoGuiLibrary)
     struct Case {
         QStringList args;
         bool gui;            // the application library (and Qt Gui) loaded
-        bool codecs = false; // the encoders' library, libwebp and FFmpeg's libraries loaded
+        bool codecs = false; // the encoders' library and FFmpeg's libraries loaded
     };
     const Case cases[] = {
         {{QStringLiteral("info"), spin, plain}, false},
@@ -154,7 +155,6 @@ TEST_F(CommandLine, InfoHelpAndVersionLoadNoGuiLibrary)
         EXPECT_EQ(run.err.contains("libQt6Gui.so"), c.gui);
         EXPECT_EQ(run.err.contains("librotavue-app.so"), c.gui);
         EXPECT_EQ(run.err.contains("librotavue-share.so"), c.codecs);
-        EXPECT_EQ(run.err.contains("libwebp.so"), c.codecs);
         EXPECT_EQ(run.err.contains("libavcodec.so"), c.codecs);
     }
 }

@@ -116,6 +116,7 @@ struct Format {
     AnimationFormat format;
     int scale;
     int smooth;
+    int cycles = 1; // of a video: VP9 is slow, so its cases hold one
 };
 
 void PrintTo(const Format& f, std::ostream* os)
@@ -132,10 +133,10 @@ protected:
 
 // The animated pictures: every frame exactly ours (the GIF's too, with its own decoder), looping
 // forever, each step 120 ms in all.
-TEST_P(SharedFormats, PillowDecodesEveryFrameExactly)
+using AnimatedPictures = SharedFormats;
+TEST_P(AnimatedPictures, PillowDecodesEveryFrameExactly)
 {
     const Format& f = GetParam();
-    if (isVideo(f.format)) GTEST_SKIP() << "a video is decoded by ffmpeg";
     const QString path = dir.filePath(QStringLiteral("spin.") + (f.format == AnimationFormat::Gif ? "gif" : "webp"));
     ExportSettings settings;
     settings.scale = f.scale;
@@ -224,27 +225,27 @@ double psnr(const QImage& a, const QImage& b)
 
 // The videos: whole cycles of at least the length asked, at the cycle's exact frame rate, in yuv420p,
 // each decoded frame close to ours (40 dB at 4x, 38 dB at 2x).
-TEST_P(SharedFormats, FfmpegDecodesWholeCyclesCloseToOurFrames)
+using Videos = SharedFormats;
+TEST_P(Videos, FfmpegDecodesWholeCyclesCloseToOurFrames)
 {
     const Format& f = GetParam();
-    if (!isVideo(f.format)) GTEST_SKIP() << "not a video";
     const bool mp4 = f.format == AnimationFormat::Mp4;
     const QString path = dir.filePath(mp4 ? QStringLiteral("spin.mp4") : QStringLiteral("spin.webm"));
     ExportSettings settings;
     settings.scale = f.scale;
     settings.smooth = f.smooth;
-    settings.lengthMs = 500; // 2 cycles of 3 steps
+    settings.lengthMs = (f.cycles - 1) * kColors * kStepMs + 1; // just over f.cycles - 1
     ASSERT_TRUE(ExportAnimation(doc, path, f.format, settings));
 
     DecodedVideo video;
     QString missing;
     if (!decodeWithFfmpeg(path, video, missing)) GTEST_SKIP() << missing.toStdString();
-    const int frames = 2 * kColors * f.smooth;
+    const int frames = f.cycles * kColors * f.smooth;
     EXPECT_EQ(video.stream[QStringLiteral("codec_name")].toString(), mp4 ? "h264" : "vp9");
     EXPECT_EQ(video.stream[QStringLiteral("pix_fmt")].toString(), "yuv420p");
     EXPECT_EQ(video.stream[QStringLiteral("r_frame_rate")].toString(), QStringLiteral("%1/3").arg(25 * f.smooth));
     EXPECT_EQ(video.stream[QStringLiteral("nb_read_frames")].toString().toInt(), frames);
-    EXPECT_NEAR(video.duration, 2 * kColors * 0.12, 0.0015);
+    EXPECT_NEAR(video.duration, f.cycles * kColors * 0.12, 0.0015) << "ends where the next cycle would start";
     ASSERT_EQ(int(video.frames.size()), frames);
     const double goal = f.scale == 4 ? 40 : 38;
     for (int i = 0; i < frames; ++i) {
@@ -254,14 +255,17 @@ TEST_P(SharedFormats, FfmpegDecodesWholeCyclesCloseToOurFrames)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FormatsScalesSmooth, SharedFormats,
+// The table of formats x scales x smooth, in two: what Pillow decodes and what ffmpeg does.
+INSTANTIATE_TEST_SUITE_P(FormatsScalesSmooth, AnimatedPictures,
                          ::testing::Values(Format{"Gif2Smooth3", AnimationFormat::Gif, 2, 3},
                                            Format{"Webp1", AnimationFormat::Webp, 1, 1},
                                            Format{"Webp3Smooth2", AnimationFormat::Webp, 3, 2},
-                                           Format{"Webp1Smooth7", AnimationFormat::Webp, 1, 7},
-                                           Format{"Mp4x2", AnimationFormat::Mp4, 2, 1},
+                                           Format{"Webp1Smooth7", AnimationFormat::Webp, 1, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FormatsScalesSmooth, Videos,
+                         ::testing::Values(Format{"Mp4x2", AnimationFormat::Mp4, 2, 1, 3},
                                            Format{"Mp4x4Smooth2", AnimationFormat::Mp4, 4, 2},
-                                           Format{"WebmX2Smooth2", AnimationFormat::Webm, 2, 2},
+                                           Format{"WebmX2Smooth3", AnimationFormat::Webm, 2, 3},
                                            Format{"WebmX4", AnimationFormat::Webm, 4, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
