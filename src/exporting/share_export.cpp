@@ -20,7 +20,7 @@ std::string ownFolder()
 {
     Dl_info info{};
     std::string path;
-    if (::dladdr(reinterpret_cast<void*>(&LoadShareModule), &info) && info.dli_fname && info.dli_fname[0] == '/') {
+    if (::dladdr(reinterpret_cast<void*>(&VideoCycles), &info) && info.dli_fname && info.dli_fname[0] == '/') {
         path = info.dli_fname;
     } else {
         // The program itself: the dynamic loader names it as it was started.
@@ -44,32 +44,38 @@ struct Job {
 
 } // namespace
 
-void* LoadShareModule(QString& error)
+void* LoadShareModule(SharedFormat format, QString& error)
 {
-    static std::once_flag once;
-    static void* module = nullptr;
-    static QString failure;
-    std::call_once(once, [] {
+    struct Module {
+        std::once_flag once;
+        void* handle = nullptr;
+        QString failure;
+    };
+    static Module webp, video;
+    Module& module = format == SharedFormat::Webp ? webp : video;
+    std::call_once(module.once, [&module, format] {
         const std::string folder = ownFolder();
-        const std::string path = folder + "/" ROTAVUE_SHARE_LIBRARY;
+        const std::string path =
+            folder + "/" + (format == SharedFormat::Webp ? ROTAVUE_WEBP_LIBRARY : ROTAVUE_VIDEO_LIBRARY);
         if (folder.empty() || ::access(path.c_str(), F_OK) != 0) {
-            failure = QStringLiteral("The encoders' library %1 is missing").arg(QString::fromStdString(path));
+            module.failure = QStringLiteral("The encoders' library %1 is missing").arg(QString::fromStdString(path));
             return;
         }
-        module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
-            failure = QString::fromLocal8Bit(::dlerror());
+        void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            module.failure = QString::fromLocal8Bit(::dlerror());
             return;
         }
-        const auto* version = static_cast<const char*>(::dlsym(module, RV_SHARE_VERSION));
-        if (!version || std::strcmp(version, ROTAVUE_VERSION) != 0 || !::dlsym(module, RV_SHARE_ENCODE)) {
-            failure = QStringLiteral("%1 is not the encoders' library of rotavue %2")
-                          .arg(QString::fromStdString(path), QStringLiteral(ROTAVUE_VERSION));
-            module = nullptr;
+        const auto* version = static_cast<const char*>(::dlsym(handle, RV_SHARE_VERSION));
+        if (!version || std::strcmp(version, ROTAVUE_VERSION) != 0 || !::dlsym(handle, RV_SHARE_ENCODE)) {
+            module.failure = QStringLiteral("%1 is not an encoders' library of rotavue %2")
+                                 .arg(QString::fromStdString(path), QStringLiteral(ROTAVUE_VERSION));
+            return;
         }
+        module.handle = handle;
     });
-    error = failure;
-    return module;
+    error = module.failure;
+    return module.handle;
 }
 
 int VideoCycles(const Document& doc, int lengthMs)
@@ -82,7 +88,7 @@ QByteArray EncodeShared(const Document& doc, SharedFormat format, int scale, int
                         const ExportProgress& progress)
 {
     QString error;
-    void* module = LoadShareModule(error);
+    void* module = LoadShareModule(format, error);
     if (!module) throw PlatformError(error);
     const auto encode = reinterpret_cast<RvShareEncode>(::dlsym(module, RV_SHARE_ENCODE));
 

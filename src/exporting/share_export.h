@@ -1,5 +1,5 @@
-// Animated WebP, MP4 and WebM of the spin cycle, written by the encoders' own library
-// (librotavue-share.so, src/share/), which is loaded the first time one is written.
+// Animated WebP, MP4 and WebM of the spin cycle, written by the encoders' own libraries
+// (librotavue-webp.so and librotavue-video.so, src/share/), each loaded the first time it is needed.
 #pragma once
 
 #include "document/document.h"
@@ -28,8 +28,8 @@ int VideoCycles(const Document& doc, int lengthMs);
 QByteArray EncodeShared(const Document& doc, SharedFormat format, int scale, int smooth, int lengthMs,
                         const ExportProgress& progress = {});
 
-// The encoders' library beside the library that holds this code (the application library, or a
-// test program), loaded once; null with the loader's text in error when that fails.
-void* LoadShareModule(QString& error);
+// The encoders' library of format beside the library that holds this code (the application library,
+// or a test program), loaded once; null with the loader's text in error when that fails.
+void* LoadShareModule(SharedFormat format, QString& error);
 
 } // namespace rv

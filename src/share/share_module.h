@@ -1,7 +1,9 @@
-// The encoders of the formats people share animations in (animated WebP with libwebp, MP4 and WebM
-// with FFmpeg's libraries), in a library of their own that the program loads when an export first
-// needs it, so that the window and the other commands do not load those libraries. Plain C data
-// only crosses: the frames come from the caller, the bytes written go back to it.
+// The encoders of the formats people share animations in, in libraries of their own that the
+// program loads when an export first needs one, so that the window and the other commands do not
+// load their codecs: animated WebP with libwebp (librotavue-webp.so), MP4 and WebM with FFmpeg's
+// libraries (librotavue-video.so), so that a WebP does not pay for loading FFmpeg either. Both have
+// this one entry point. Plain C data only crosses: the frames come from the caller, the bytes
+// written go back to it.
 #pragma once
 
 #include <cstddef>

@@ -115,10 +115,11 @@ TEST_F(CommandLine, InfoJsonGivesOneObjectAFile)
 
 // The program answers info on plain bitmaps, the help, the version and a mistyped command itself,
 // with Qt Core alone; for the rest it loads the application library and Qt Gui with it. The encoders'
-// library, and FFmpeg's with it, only an export to WebP or video loads: not info, not a GIF, and so
-// not the window, whose application library does not need them. (libwebp itself may come with Qt's
-// WebP image plugin, which the image decoder loads.) The dynamic loader's own
-// account (LD_DEBUG=files) names every library it maps, loaded at the start or later.
+// libraries only an export to WebP (librotavue-webp.so) or video (librotavue-video.so, and FFmpeg's
+// libraries with it) loads: not info, not a GIF, and so not the window, whose application library
+// does not need them (libwebp itself may come with Qt's WebP image plugin, which the image decoder
+// loads). The dynamic loader's own account (LD_DEBUG=files) names every library it maps, loaded at
+// the start or later.
 TEST_F(CommandLine, InfoHelpAndVersionLoadNoGuiLibrary)
 {
     const QString spin = spinFile();
@@ -127,10 +128,11 @@ TEST_F(CommandLine, InfoHelpAndVersionLoadNoGuiLibrary)
     const QString rle = put(QStringLiteral("rle.bmp"), makeRle8Bmp(layout));
     const QString lbm =
         put(QStringLiteral("art.lbm"), makeIff(cyclingLayout(32, 8, [](int x, int) { return std::uint8_t(x); }, {})));
+    enum class Codecs { None, Webp, Video };
     struct Case {
         QStringList args;
-        bool gui;            // the application library (and Qt Gui) loaded
-        bool codecs = false; // the encoders' library and FFmpeg's libraries loaded
+        bool gui;                     // the application library (and Qt Gui) loaded
+        Codecs codecs = Codecs::None; // the encoders' library loaded, and FFmpeg's with the video one
     };
     const Case cases[] = {
         {{QStringLiteral("info"), spin, plain}, false},
@@ -144,7 +146,13 @@ TEST_F(CommandLine, InfoHelpAndVersionLoadNoGuiLibrary)
         {{QStringLiteral("info"), plain, rle}, true},
         {{QStringLiteral("info"), lbm}, true},
         {{QStringLiteral("export"), spin, QStringLiteral("-o"), dir.filePath(QStringLiteral("spin.gif"))}, true},
-        {{QStringLiteral("export"), spin, QStringLiteral("-o"), dir.filePath(QStringLiteral("spin.webp"))}, true, true},
+        {{QStringLiteral("export"), spin, QStringLiteral("-o"), dir.filePath(QStringLiteral("spin.webp"))},
+         true,
+         Codecs::Webp},
+        {{QStringLiteral("export"), spin, QStringLiteral("-o"), dir.filePath(QStringLiteral("spin.mp4")),
+          QStringLiteral("--scale"), QStringLiteral("2"), QStringLiteral("--seconds"), QStringLiteral("0.1")},
+         true,
+         Codecs::Video},
     };
     QProcessEnvironment env = headlessEnvironment();
     env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
@@ -154,8 +162,9 @@ TEST_F(CommandLine, InfoHelpAndVersionLoadNoGuiLibrary)
         EXPECT_NE(run.exitCode, -1);
         EXPECT_EQ(run.err.contains("libQt6Gui.so"), c.gui);
         EXPECT_EQ(run.err.contains("librotavue-app.so"), c.gui);
-        EXPECT_EQ(run.err.contains("librotavue-share.so"), c.codecs);
-        EXPECT_EQ(run.err.contains("libavcodec.so"), c.codecs);
+        EXPECT_EQ(run.err.contains("librotavue-webp.so"), c.codecs == Codecs::Webp);
+        EXPECT_EQ(run.err.contains("librotavue-video.so") || run.err.contains("libavcodec.so"),
+                  c.codecs == Codecs::Video);
     }
 }
 

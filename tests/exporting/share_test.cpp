@@ -243,7 +243,10 @@ TEST_P(Videos, FfmpegDecodesWholeCyclesCloseToOurFrames)
     const int frames = f.cycles * kColors * f.smooth;
     EXPECT_EQ(video.stream[QStringLiteral("codec_name")].toString(), mp4 ? "h264" : "vp9");
     EXPECT_EQ(video.stream[QStringLiteral("pix_fmt")].toString(), "yuv420p");
-    EXPECT_EQ(video.stream[QStringLiteral("r_frame_rate")].toString(), QStringLiteral("%1/3").arg(25 * f.smooth));
+    // 25 * smooth / 3 frames a second, as ffprobe reduces the fraction.
+    const QStringList rate = video.stream[QStringLiteral("r_frame_rate")].toString().split(QLatin1Char('/'));
+    ASSERT_EQ(rate.size(), 2);
+    EXPECT_EQ(rate[0].toLongLong() * 3, rate[1].toLongLong() * 25 * f.smooth) << rate.join('/').toStdString();
     EXPECT_EQ(video.stream[QStringLiteral("nb_read_frames")].toString().toInt(), frames);
     EXPECT_NEAR(video.duration, f.cycles * kColors * 0.12, 0.0015) << "ends where the next cycle would start";
     ASSERT_EQ(int(video.frames.size()), frames);

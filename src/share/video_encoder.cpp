@@ -1,28 +1,19 @@
-#include "share/share_module.h"
+// MP4 (H.264) and WebM (VP9) with FFmpeg's libraries: librotavue-video.so.
+#include "share/encoding.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
 #include <libswscale/swscale.h>
-#include <webp/encode.h>
-#include <webp/mux.h>
 }
 
-#include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <memory>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
-namespace {
+namespace rv::share {
 
-struct Failure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-struct Stopped {};
+namespace {
 
 std::string avError(int code)
 {
@@ -34,49 +25,6 @@ std::string avError(int code)
 void check(int code, const char* what)
 {
     if (code < 0) throw Failure(std::string(what) + ": " + avError(code));
-}
-
-void reportProgress(const RvShareJob& job, int done, int total)
-{
-    if (job.progress && !job.progress(job.context, done, total)) throw Stopped{};
-}
-
-// Lossless, looping forever. Method 0 is libwebp's fastest: on a 320x200 picture's cycle it writes
-// about two thirds of the GIF's size in a quarter of the time method 1 takes.
-void encodeWebp(const RvShareJob& job)
-{
-    WebPAnimEncoderOptions options;
-    WebPConfig config;
-    if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&config))
-        throw Failure("this libwebp is not the one the program was built with");
-    options.anim_params.loop_count = 0;
-    config.lossless = 1;
-    config.method = 0;
-    config.quality = 75;
-    const std::unique_ptr<WebPAnimEncoder, decltype(&WebPAnimEncoderDelete)> encoder(
-        WebPAnimEncoderNew(job.width, job.height, &options), WebPAnimEncoderDelete);
-    if (!encoder) throw Failure("cannot start the WebP encoder");
-    std::vector<unsigned char> rgb(std::size_t(job.width) * job.height * 3);
-    for (int i = 0; i < job.frameCount; ++i) {
-        job.frame(job.context, i, rgb.data());
-        WebPPicture picture;
-        WebPPictureInit(&picture);
-        picture.use_argb = 1;
-        picture.width = job.width;
-        picture.height = job.height;
-        const bool added = WebPPictureImportRGB(&picture, rgb.data(), job.width * 3) &&
-                           WebPAnimEncoderAdd(encoder.get(), &picture, job.startMs[i], &config);
-        WebPPictureFree(&picture);
-        if (!added) throw Failure(std::string("WebP: ") + WebPAnimEncoderGetError(encoder.get()));
-        reportProgress(job, i + 1, job.frameCount);
-    }
-    WebPData data;
-    WebPDataInit(&data);
-    if (!WebPAnimEncoderAdd(encoder.get(), nullptr, job.startMs[job.frameCount], nullptr) ||
-        !WebPAnimEncoderAssemble(encoder.get(), &data))
-        throw Failure(std::string("WebP: ") + WebPAnimEncoderGetError(encoder.get()));
-    job.write(job.context, data.bytes, data.size);
-    WebPDataClear(&data);
 }
 
 // The file in memory, seekable as the MP4 muxer needs to go back to its header.
@@ -236,26 +184,13 @@ void encodeVideo(const RvShareJob& job)
 
 } // namespace
 
-extern "C" {
+} // namespace rv::share
 
-__attribute__((visibility("default"))) extern const char rotavue_share_version[] = ROTAVUE_VERSION;
+RV_SHARE_EXPORT const char rotavue_share_version[] = ROTAVUE_VERSION;
 
-__attribute__((visibility("default"))) int rotavue_share_encode(const RvShareJob* job, char* error,
-                                                                std::size_t errorSize)
+RV_SHARE_EXPORT int rotavue_share_encode(const RvShareJob* job, char* error, std::size_t errorSize)
 {
     // Failures come back as the error's text; the libraries' own messages would go to standard error.
     av_log_set_level(AV_LOG_QUIET);
-    try {
-        if (job->format == RV_SHARE_WEBP)
-            encodeWebp(*job);
-        else
-            encodeVideo(*job);
-        return 0;
-    } catch (const Stopped&) {
-        return 1;
-    } catch (const std::exception& e) {
-        std::snprintf(error, errorSize, "%s", e.what());
-        return -1;
-    }
-}
+    return rv::share::runEncoder(rv::share::encodeVideo, *job, error, errorSize);
 }
