@@ -221,6 +221,13 @@ QString Dialogs::saveFileName(QWidget* parent, const QString& current)
     return chosenFile(dialog);
 }
 
+int ExportOptionsDialog::scale() const
+{
+    for (int scale = 4; scale > 1; --scale)
+        if (sizes_[scale - 1]->isChecked()) return scale;
+    return 1;
+}
+
 ExportChoice ExportOptionsDialog::choice() const
 {
     return ExportChoice{scale(), smooth_->value(), seconds_->value()};
