@@ -1,5 +1,7 @@
 // Exporting one spin cycle of 32 colours over a picture that is all spin area, as an animated GIF
-// written to a file, and the picture with its colour cycling as an ILBM file.
+// and an animated WebP written to a file, as 6 seconds of MP4 and WebM video at 4x, and the picture
+// with its colour cycling as an ILBM file. The encoders run on threads of their own: the CPU time is
+// the whole process's.
 #include "document/loading.h"
 #include "exporting/animation_gif.h"
 #include "exporting/cycling_export.h"
@@ -39,8 +41,38 @@ void BM_ExportIlbm32(benchmark::State& state)
     loadSpin32(dir, doc);
     const QString target = dir.filePath(QStringLiteral("spin32.lbm"));
     for (auto _ : state)
-        ExportAnimation(doc, target, AnimationFormat::Ilbm, 1);
+        ExportAnimation(doc, target, AnimationFormat::Ilbm, ExportSettings{});
 }
 BENCHMARK(BM_ExportIlbm32)->Unit(benchmark::kMillisecond);
+
+void exportShared(benchmark::State& state, AnimationFormat format, const char* name, int scale)
+{
+    QTemporaryDir dir;
+    Document doc;
+    loadSpin32(dir, doc);
+    const QString target = dir.filePath(QString::fromLatin1(name));
+    ExportSettings settings;
+    settings.scale = scale;
+    for (auto _ : state)
+        ExportAnimation(doc, target, format, settings);
+}
+
+void BM_ExportWebp32(benchmark::State& state)
+{
+    exportShared(state, AnimationFormat::Webp, "spin32.webp", 1);
+}
+BENCHMARK(BM_ExportWebp32)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_ExportMp4_32(benchmark::State& state)
+{
+    exportShared(state, AnimationFormat::Mp4, "spin32.mp4", kDefaultVideoScale);
+}
+BENCHMARK(BM_ExportMp4_32)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_ExportWebm32(benchmark::State& state)
+{
+    exportShared(state, AnimationFormat::Webm, "spin32.webm", kDefaultVideoScale);
+}
+BENCHMARK(BM_ExportWebm32)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace

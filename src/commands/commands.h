@@ -18,7 +18,7 @@ std::span<const CommandRunner> applicationCommands();
 int infoCommand(const QStringList& args);
 // The same for files alone; returns the worst exit status.
 int describeFiles(const QStringList& files, bool json);
-// rotavue export FILE -o OUT.gif|.lbm|.iff|.json [--scale 1..4]
+// rotavue export FILE -o OUT.gif|.webp|.mp4|.webm|.lbm|.iff|.json [--scale N] [--smooth K] [--seconds S]
 int exportCommand(const QStringList& args);
 // rotavue frames FILE -o DIR [--scale 1..4]
 int framesCommand(const QStringList& args);

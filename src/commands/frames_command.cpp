@@ -5,6 +5,7 @@
 #include "document/saving.h"
 #include "exporting/animation_gif.h"
 #include "exporting/frame_images.h"
+#include "exporting/smooth_frames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,12 +30,15 @@ QStringList missingFolders(const QString& dir)
     return missing;
 }
 
-// The names of every frame a sequence may have in dir.
+// The names of every frame a sequence may have in dir, in two digits and in three.
 QStringList frameNames(const QDir& dir)
 {
+    constexpr int most = kMaxSpinColors * kMaxSmooth;
     QStringList names;
-    for (int phase = 0; phase < 100; ++phase)
-        names << dir.filePath(SpinFrameFileName(phase));
+    for (int frame = 0; frame < most; ++frame) {
+        names << dir.filePath(SpinFrameFileName(frame, most));
+        if (frame < 100) names << dir.filePath(SpinFrameFileName(frame));
+    }
     return names;
 }
 
@@ -46,13 +50,18 @@ int framesCommand(const QStringList& args)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Writes the N frames of one cycle of the spinning colors of FILE as DIR/frame-00.png, DIR/frame-01.png, ... "
+        "(DIR/frame-000.png, ... for more than 100 frames) "
         "(DIR is created when missing). Frames of an earlier, longer sequence in DIR are removed, so that DIR holds "
         "this sequence only; when a frame cannot be written or put in place, DIR is left as it was."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The folder to write to."), QStringLiteral("DIR"));
     const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("1 to 4: every pixel repeated N times."),
                                    QStringLiteral("N"), QStringLiteral("1"));
-    parser.addOptions({output, scale});
+    const QCommandLineOption smooth(QStringLiteral("smooth"),
+                                    QStringLiteral("1 to 8 (default 1): each 120 ms step as K frames that blend "
+                                                   "every spin color into the next one."),
+                                    QStringLiteral("K"), QStringLiteral("1"));
+    parser.addOptions({output, scale, smooth});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The bitmap."));
     if (const int status = parseCommand(parser, QStringLiteral("frames"), args); status >= 0) return status;
     const QStringList files = parser.positionalArguments();
@@ -62,6 +71,10 @@ int framesCommand(const QStringList& args)
         return status;
     const int factor = scaleOption(parser.value(scale));
     if (factor == 0) return usageError(name, QStringLiteral("--scale must be 1, 2, 3 or 4."));
+    bool ok = false;
+    const int subframes = parser.value(smooth).toInt(&ok);
+    if (!ok || subframes < 1 || subframes > kMaxSmooth)
+        return usageError(name, QStringLiteral("--smooth must be a whole number from 1 to 8."));
     if (folderState(folder) > 0) {
         reportFailure(folder, QStringLiteral("Not a folder: %1").arg(folder));
         return kFileFailed;
@@ -71,11 +84,12 @@ int framesCommand(const QStringList& args)
     if (!loadDocument(doc, files.front()).isEmpty()) return kFileFailed;
     const QDir dir(folder);
     std::vector<OutputFile> frames;
-    for (int phase = 0; phase < doc.spinCount(); ++phase) {
-        const QString path = dir.filePath(SpinFrameFileName(phase));
+    const int count = SmoothFrameCount(doc, subframes);
+    for (int frame = 0; frame < count; ++frame) {
+        const QString path = dir.filePath(SpinFrameFileName(frame, count));
         if (folderState(folder) == 0)
             if (const int status = checkOutput(path, files); status >= 0) return status;
-        frames.push_back({path, SpinFramePng(doc, phase, factor)});
+        frames.push_back({path, SpinFramePng(doc, frame, factor, subframes)});
     }
 
     // A folder that cannot be made shows as the failure to write its first frame.

@@ -2,6 +2,7 @@
 
 #include "document/errors.h"
 #include "document/saving.h"
+#include "exporting/smooth_frames.h"
 
 #include <gif_lib.h>
 
@@ -122,10 +123,11 @@ public:
 
     // One frame of the rectangle r of the unscaled picture: indexes are its pixels row by row, each repeated scale
     // times across and down. colors: a local table, or empty for the screen's.
+    // delay: in hundredths of a second.
     void frame(const QRect& r, int scale, const std::vector<std::uint8_t>& indexes, std::vector<GifColorType> colors,
-               int transparentIndex)
+               int transparentIndex, int delay)
     {
-        GraphicsControlBlock control{DISPOSE_DO_NOT, false, kGifFrameDelay, transparentIndex};
+        GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay, transparentIndex};
         GifByteType extension[4];
         EGifGCBToExtension(&control, extension);
         check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension));
@@ -193,14 +195,13 @@ struct PixelClasses {
     std::vector<Look> looks; // of each class
 };
 
-// The colour of a class at phase, as the animation composes it: the And of the colours its layers
-// have then (white without layers), over the picture outside the spin area.
-ColorValue colorAt(const Document& doc, const PixelClasses::Look& look, int phase)
+// The colour of a class in a frame whose colour layers show layerColors, as the animation composes
+// it: the And of the colours of its layers (white without layers), over the picture outside the spin area.
+ColorValue colorAt(const PixelClasses::Look& look, const std::vector<ColorValue>& layerColors)
 {
-    const int n = doc.SpinColorCount;
     ColorValue color = kWhite;
     for (std::uint32_t bits = look.layers; bits; bits &= bits - 1)
-        color &= doc.spinColor((std::countr_zero(bits) + phase) % n);
+        color &= layerColors[std::size_t(std::countr_zero(bits))];
     return look.inside ? color : color & look.picture;
 }
 
@@ -326,15 +327,17 @@ void indexInOwnTable(ColorTable& table, const PixelClasses& classes, const Color
 
 } // namespace
 
-QByteArray SpinAnimationGif(const Document& doc, int scale)
+QByteArray SpinAnimationGif(const Document& doc, int scale, int smooth)
 {
-    const int n = doc.spinCount();
+    const int n = SmoothFrameCount(doc, smooth);
     const PixelClasses classes = classifyPixels(doc);
     const std::size_t count = classes.looks.size();
-    std::vector<ColorValue> colors(n * count); // of class c at phase p: colors[p * count + c]
-    for (int phase = 0; phase < n; ++phase)
+    std::vector<ColorValue> colors(n * count); // of class c in frame p: colors[p * count + c]
+    for (int phase = 0; phase < n; ++phase) {
+        const std::vector<ColorValue> layerColors = BlendedSpinColors(doc, phase / smooth, phase % smooth, smooth);
         for (std::size_t c = 0; c < count; ++c)
-            colors[phase * count + c] = colorAt(doc, classes.looks[c], phase);
+            colors[phase * count + c] = colorAt(classes.looks[c], layerColors);
+    }
     const auto changedIn = [&](int phase) {
         std::vector<bool> changed(count);
         for (std::size_t c = 0; c < count; ++c)
@@ -361,7 +364,8 @@ QByteArray SpinAnimationGif(const Document& doc, int scale)
     if (n > 1) gif.loopForever();
     FrameIndexes frame;
     fillIndexes(classes, QRect(0, 0, kPictureWidth, kPictureHeight), firstIndexes, 0, frame.indexes);
-    gif.frame(QRect(0, 0, kPictureWidth, kPictureHeight), scale, frame.indexes, {}, NO_TRANSPARENT_COLOR);
+    const auto delay = [smooth](int phase) { return SubframeLength(phase, smooth, kGifFrameDelay); };
+    gif.frame(QRect(0, 0, kPictureWidth, kPictureHeight), scale, frame.indexes, {}, NO_TRANSPARENT_COLOR, delay(0));
     for (int phase = 1; phase < n; ++phase) {
         // A frame that changes nothing is one transparent pixel.
         const std::vector<bool> changedClasses = changedIn(phase);
@@ -369,19 +373,19 @@ QByteArray SpinAnimationGif(const Document& doc, int scale)
         const QRect r = changed.isEmpty() ? QRect(0, 0, 1, 1) : changed;
         const ColorValue* frameColors = colors.data() + phase * count;
         if (indexInScreenTable(screen, classes, frameColors, changedClasses, r, frame)) {
-            gif.frame(r, scale, frame.indexes, {}, frame.transparent);
+            gif.frame(r, scale, frame.indexes, {}, frame.transparent, delay(phase));
         } else {
             ColorTable own(1);
             indexInOwnTable(own, classes, frameColors, changedClasses, r, frame);
-            gif.frame(r, scale, frame.indexes, own.map(), frame.transparent);
+            gif.frame(r, scale, frame.indexes, own.map(), frame.transparent, delay(phase));
         }
     }
     return gif.finish();
 }
 
-void ExportSpinAnimation(const Document& doc, const QString& path, int scale)
+void ExportSpinAnimation(const Document& doc, const QString& path, int scale, int smooth)
 {
-    WriteFileSafely(path, SpinAnimationGif(doc, scale));
+    WriteFileSafely(path, SpinAnimationGif(doc, scale, smooth));
 }
 
 bool SpinAnimationIsStill(const Document& doc)

@@ -10,8 +10,9 @@ namespace rv {
 
 constexpr int kGifFrameDelay = 12; // hundredths of a second: the spin timer's 120 ms
 
-// The GIF of the loaded document: N frames looping forever, kGifFrameDelay apart, frame p the picture
-// as the animation shows it at phase p, enlarged scale times (1 to 4) by repeating pixels.
+// The GIF of the loaded document: N * smooth frames looping forever, each step of kGifFrameDelay
+// split into smooth sub-frames (smooth_frames.h), frame p the picture as ComposeSmoothFrame shows it,
+// enlarged scale times (1 to 4) by repeating pixels.
 // Frame 0 is the whole picture. The screen's colour table holds its colours and, as far as they fit,
 // those the later frames bring. Every later frame covers only the rectangle of pixels that changed
 // since the frame before, in the screen's table when that holds its colours, else in a table of its
@@ -19,11 +20,11 @@ constexpr int kGifFrameDelay = 12; // hundredths of a second: the spin timer's 1
 // Throws RejectedFile when a frame shows more than 256 colours (a picture whose own colours fill the
 // palette, spinning colours it does not hold).
 // A single frame has no loop block: there is nothing to repeat.
-QByteArray SpinAnimationGif(const Document& doc, int scale);
+QByteArray SpinAnimationGif(const Document& doc, int scale, int smooth = 1);
 
 // Writes that GIF to path, beside it first and renamed over it when complete. All or nothing: throws
 // RejectedFile or PlatformError, and an existing file at path is then as it was.
-void ExportSpinAnimation(const Document& doc, const QString& path, int scale);
+void ExportSpinAnimation(const Document& doc, const QString& path, int scale, int smooth = 1);
 
 // True when every frame shows the same picture: the spin area is empty.
 bool SpinAnimationIsStill(const Document& doc);

@@ -4,6 +4,7 @@
 #include "document/file_access.h"
 #include "document/saving.h"
 #include "exporting/animation_gif.h"
+#include "exporting/smooth_frames.h"
 #include "importing/ilbm.h"
 
 #include <QFileInfo>
@@ -174,6 +175,9 @@ std::optional<AnimationFormat> animationFormatOf(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("gif")) return AnimationFormat::Gif;
+    if (suffix == QLatin1String("webp")) return AnimationFormat::Webp;
+    if (suffix == QLatin1String("mp4")) return AnimationFormat::Mp4;
+    if (suffix == QLatin1String("webm")) return AnimationFormat::Webm;
     if (suffix == QLatin1String("lbm") || suffix == QLatin1String("iff")) return AnimationFormat::Ilbm;
     if (suffix == QLatin1String("json")) return AnimationFormat::PlayerJson;
     return std::nullopt;
@@ -181,22 +185,51 @@ std::optional<AnimationFormat> animationFormatOf(const QString& path)
 
 QString animationFormatList()
 {
-    return QStringLiteral("GIF (.gif), ILBM (.lbm, .iff), player JSON (.json)");
+    return QStringLiteral("GIF (.gif), WebP (.webp), MP4 (.mp4), WebM (.webm), ILBM (.lbm, .iff), player JSON (.json)");
 }
 
-void ExportAnimation(const Document& doc, const QString& path, AnimationFormat format, int scale)
+bool hasFrames(AnimationFormat format)
 {
+    return format != AnimationFormat::Ilbm && format != AnimationFormat::PlayerJson;
+}
+
+bool isVideo(AnimationFormat format)
+{
+    return format == AnimationFormat::Mp4 || format == AnimationFormat::Webm;
+}
+
+bool allowsScale(AnimationFormat format, int scale)
+{
+    return isVideo(format) ? scale == 2 || scale == 4 : scale >= 1 && scale <= 4;
+}
+
+bool ExportAnimation(const Document& doc, const QString& path, AnimationFormat format, const ExportSettings& settings)
+{
+    const auto shared = [&](SharedFormat to) {
+        const QByteArray bytes =
+            EncodeShared(doc, to, settings.scale, settings.smooth, settings.lengthMs, settings.progress);
+        if (bytes.isEmpty()) return false;
+        WriteFileSafely(path, bytes);
+        return true;
+    };
     switch (format) {
     case AnimationFormat::Gif:
-        ExportSpinAnimation(doc, path, scale);
-        return;
+        ExportSpinAnimation(doc, path, settings.scale, settings.smooth);
+        return true;
+    case AnimationFormat::Webp:
+        return shared(SharedFormat::Webp);
+    case AnimationFormat::Mp4:
+        return shared(SharedFormat::Mp4);
+    case AnimationFormat::Webm:
+        return shared(SharedFormat::Webm);
     case AnimationFormat::Ilbm:
         WriteFileSafely(path, SpinIlbm(doc));
-        return;
+        return true;
     case AnimationFormat::PlayerJson:
         WriteFileSafely(path, SpinPlayerJson(doc, fileNamePart(doc.sourcePath())));
-        return;
+        return true;
     }
+    return true;
 }
 
 bool isPictureInput(const Document& doc, const QString& path)
@@ -215,10 +248,19 @@ QString exportDialogStart(const Document& doc, const QString& lastExported)
     return isPictureInput(doc, start) ? beside + QStringLiteral("-spin.gif") : start;
 }
 
-QString exportDoneMessage(const Document& doc, const QString& path, AnimationFormat format)
+int exportedFrameCount(const Document& doc, AnimationFormat format, const ExportSettings& settings)
 {
-    QString done = format == AnimationFormat::Gif
-                       ? QStringLiteral("Exported %1 frames to %2").arg(doc.spinCount()).arg(fileNamePart(path))
+    if (!hasFrames(format)) return 0;
+    return SmoothFrameCount(doc, settings.smooth) * (isVideo(format) ? VideoCycles(doc, settings.lengthMs) : 1);
+}
+
+QString exportDoneMessage(const Document& doc, const QString& path, AnimationFormat format,
+                          const ExportSettings& settings)
+{
+    QString done = hasFrames(format)
+                       ? QStringLiteral("Exported %1 frames to %2")
+                             .arg(exportedFrameCount(doc, format, settings))
+                             .arg(fileNamePart(path))
                        : QStringLiteral("Exported the picture with its color cycling to %1").arg(fileNamePart(path));
     if (SpinAnimationIsStill(doc)) done += QStringLiteral("; ") + kNothingMovesMessage;
     return done;

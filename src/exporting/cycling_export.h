@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/document.h"
+#include "exporting/share_export.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,12 +32,31 @@ QByteArray SpinIlbm(const Document& doc);
 // {"filename", "width", "height", "colors", "cycles", "pixels"}; filename names the picture.
 QByteArray SpinPlayerJson(const Document& doc, const QString& filename);
 
-enum class AnimationFormat { Gif, Ilbm, PlayerJson };
+enum class AnimationFormat { Gif, Ilbm, PlayerJson, Webp, Mp4, Webm };
 
-// The format a file name's extension asks for (any letter case): .gif, .lbm or .iff, .json.
+// The format a file name's extension asks for (any letter case): .gif, .webp, .mp4, .webm, .lbm or
+// .iff, .json.
 std::optional<AnimationFormat> animationFormatOf(const QString& path);
-// "GIF (.gif), ILBM (.lbm, .iff), player JSON (.json)"
+// "GIF (.gif), WebP (.webp), MP4 (.mp4), WebM (.webm), ILBM (.lbm, .iff), player JSON (.json)"
 QString animationFormatList();
+
+// What a format takes: frames (scale and smooth sub-frames), a length (video), and the scales it allows.
+bool hasFrames(AnimationFormat format);
+bool isVideo(AnimationFormat format);
+bool allowsScale(AnimationFormat format, int scale);
+constexpr int kDefaultVideoScale = 4;
+constexpr int kDefaultVideoMs = 6000;
+constexpr int kMaxVideoMs = 600'000;
+inline const QString kVideoScaleMessage =
+    QStringLiteral("A video is written at 2x or 4x: its colors are stored at half the resolution, which blurs the "
+                   "pixels' edges at an odd scale.");
+
+struct ExportSettings {
+    int scale = 1;                  // every pixel repeated scale times: 1 to 4, a video 2 or 4
+    int smooth = 1;                 // sub-frames a step, 1 to kMaxSmooth
+    int lengthMs = kDefaultVideoMs; // a video's shortest length
+    ExportProgress progress;        // the encoders' progress, which may stop them
+};
 
 // Whether path names one of the picture's own files: its file or the source it was imported from.
 bool isPictureInput(const Document& doc, const QString& path);
@@ -45,10 +65,14 @@ bool isPictureInput(const Document& doc, const QString& path);
 // picture's own files (NAME-spin.gif instead).
 QString exportDialogStart(const Document& doc, const QString& lastExported);
 // What the status bar says after the animation was written to path.
-QString exportDoneMessage(const Document& doc, const QString& path, AnimationFormat format);
+// The frames an export of format writes with settings; 0 for a format without frames.
+int exportedFrameCount(const Document& doc, AnimationFormat format, const ExportSettings& settings);
+QString exportDoneMessage(const Document& doc, const QString& path, AnimationFormat format,
+                          const ExportSettings& settings);
 
-// Writes the animation in format to path (scale: the GIF's, 1 to 4), beside it first and renamed over
-// it when complete. Throws RejectedFile or PlatformError; an existing file at path is then as it was.
-void ExportAnimation(const Document& doc, const QString& path, AnimationFormat format, int scale);
+// Writes the animation in format to path, beside it first and renamed over it when complete. Returns
+// false when the progress stopped it: nothing is written then. Throws RejectedFile or PlatformError;
+// an existing file at path is then as it was.
+bool ExportAnimation(const Document& doc, const QString& path, AnimationFormat format, const ExportSettings& settings);
 
 } // namespace rv

@@ -3,6 +3,7 @@
 #include "animation/spinning.h"
 #include "document/errors.h"
 #include "document/file_access.h"
+#include "exporting/smooth_frames.h"
 
 #include <QBuffer>
 #include <cerrno>
@@ -12,20 +13,20 @@
 
 namespace rv {
 
-QString SpinFrameFileName(int phase)
+QString SpinFrameFileName(int frame, int count)
 {
-    return QStringLiteral("frame-%1.png").arg(phase, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("frame-%1.png").arg(frame, count > 100 ? 3 : 2, 10, QLatin1Char('0'));
 }
 
-QByteArray SpinFramePng(const Document& doc, int phase, int scale)
+QByteArray SpinFramePng(const Document& doc, int frame, int scale, int smooth)
 {
     LayerBitmap view;
-    ComposeSpinView(doc, phase, view);
+    ComposeSmoothFrame(doc, frame, smooth, view);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const QImage frame = view.image().convertToFormat(QImage::Format_RGB888);
-    (scale == 1 ? frame : frame.scaled(frame.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation))
+    const QImage image = view.image().convertToFormat(QImage::Format_RGB888);
+    (scale == 1 ? image : image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation))
         .save(&buffer, "PNG");
     return bytes;
 }

@@ -12,12 +12,14 @@
 
 namespace rv {
 
-// "frame-00.png", "frame-01.png", ...
-QString SpinFrameFileName(int phase);
+// "frame-00.png", "frame-01.png", ... for frame of a sequence of count frames: three digits
+// ("frame-000.png") when it has more than 100, so that the names sort in the frames' order.
+QString SpinFrameFileName(int frame, int count = 0);
 
-// The picture as the animation shows it at phase, as a PNG of 24-bit colour, every pixel repeated
-// scale times (1 to 4) across and down.
-QByteArray SpinFramePng(const Document& doc, int phase, int scale = 1);
+// The picture as frame `frame` of the cycle shows it when each step has smooth sub-frames (at
+// phase `frame` when smooth is 1), as a PNG of 24-bit colour, every pixel repeated scale times
+// (1 to 4) across and down.
+QByteArray SpinFramePng(const Document& doc, int frame, int scale = 1, int smooth = 1);
 
 // Called before each step ReplaceFrameFiles takes on the file system (writing a frame beside its
 // name, making the folder for the old frames, moving an old frame, renaming a new one into place);

@@ -1,14 +1,20 @@
 #include "ui/dialogs.h"
 
+#include "exporting/cycling_export.h"
+#include "exporting/smooth_frames.h"
 #include "ui/recover_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace rv::ui {
@@ -83,29 +89,75 @@ SavePictureDialog::SavePictureDialog(QWidget* parent, const QString& current)
     startAt(*this, current);
 }
 
-ExportOptionsDialog::ExportOptionsDialog(QWidget* parent) : QDialog(parent)
+ExportOptionsDialog::ExportOptionsDialog(QWidget* parent, const Document* doc) : QDialog(parent), doc_(doc)
 {
     setWindowTitle(QStringLiteral("Export animation"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(new QLabel(QStringLiteral("One cycle of the spinning colors as an animated GIF (an ILBM or "
-                                                "player JSON is always 320 x 200).\nSize:")));
+    auto* row = new QHBoxLayout(this);
+    auto* column = new QVBoxLayout;
+    row->addLayout(column);
+    column->addWidget(new QLabel(QStringLiteral("One cycle of the spinning colors as an animated GIF or WebP, or a "
+                                                "video (2x or 4x only).\nAn ILBM or player JSON is always 320 x 200.\n"
+                                                "Size:")));
     for (int scale = 1; scale <= 4; ++scale) {
         sizes_[scale - 1] = new QRadioButton(
             QStringLiteral("&%1x (%2 x %3)").arg(scale).arg(kPictureWidth * scale).arg(kPictureHeight * scale));
         column->addWidget(sizes_[scale - 1]);
+        connect(sizes_[scale - 1], &QRadioButton::toggled, this, [this](bool on) {
+            if (on) showFrame();
+        });
     }
     sizes_[0]->setChecked(true);
+    auto* form = new QFormLayout;
+    smooth_ = new QSpinBox;
+    smooth_->setRange(1, kMaxSmooth);
+    smooth_->setSuffix(QStringLiteral(" frames a step"));
+    smooth_->setToolTip(QStringLiteral("Each 120 ms step as frames that blend every spin color into the next one"));
+    form->addRow(QStringLiteral("S&mooth:"), smooth_);
+    seconds_ = new QSpinBox;
+    seconds_->setRange(1, kMaxVideoMs / 1000);
+    seconds_->setValue(kDefaultVideoMs / 1000);
+    seconds_->setSuffix(QStringLiteral(" s, whole cycles"));
+    form->addRow(QStringLiteral("&Video length:"), seconds_);
+    column->addLayout(form);
+    column->addStretch();
     column->addWidget(buttons);
+    if (!doc_ || !doc_->loaded()) return;
+    preview_ = new QLabel;
+    preview_->setFixedSize(kPictureWidth * 2, kPictureHeight * 2);
+    preview_->setAlignment(Qt::AlignCenter);
+    preview_->setToolTip(QStringLiteral("The animation as it will be written"));
+    row->addWidget(preview_);
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, &ExportOptionsDialog::showNextFrame);
+    connect(smooth_, &QSpinBox::valueChanged, this, [this] {
+        frame_ = 0; // the cycle from its start at the new rate
+        showFrame();
+    });
+    showFrame();
 }
 
-int ExportOptionsDialog::scale() const
+void ExportOptionsDialog::showNextFrame()
 {
-    for (int scale = 4; scale > 1; --scale)
-        if (sizes_[scale - 1]->isChecked()) return scale;
-    return 1;
+    frame_ = (frame_ + 1) % SmoothFrameCount(*doc_, smooth_->value());
+    showFrame();
+}
+
+void ExportOptionsDialog::showFrame()
+{
+    if (!preview_) return;
+    const int smooth = smooth_->value();
+    const int s = scale();
+    std::vector<std::uint8_t> rgb(std::size_t(kPictureWidth) * s * kPictureHeight * s * 3);
+    SmoothFrameRgb(*doc_, frame_, smooth, s, rgb.data());
+    const QImage frame(rgb.data(), kPictureWidth * s, kPictureHeight * s, kPictureWidth * s * 3, QImage::Format_RGB888);
+    // The written size, fitted to the preview: shrunk smoothly, never enlarged.
+    const QSize fitted = frame.size().scaled(preview_->size(), Qt::KeepAspectRatio).boundedTo(frame.size());
+    preview_->setPixmap(QPixmap::fromImage(frame.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    timer_->start(SubframeLength(frame_, smooth, kStepMs));
 }
 
 ExportAnimationDialog::ExportAnimationDialog(QWidget* parent, const QString& current)
@@ -114,9 +166,13 @@ ExportAnimationDialog::ExportAnimationDialog(QWidget* parent, const QString& cur
     setAcceptMode(AcceptSave);
     setFileMode(AnyFile);
     const QStringList filters{QStringLiteral("GIF animation (*.gif)"),
+                              QStringLiteral("Animated WebP (*.webp)"),
+                              QStringLiteral("MP4 video, H.264 (*.mp4)"),
+                              QStringLiteral("WebM video, VP9 (*.webm)"),
                               QStringLiteral("ILBM picture with colour cycling (*.lbm *.iff)"),
                               QStringLiteral("Colour cycling player JSON (*.json)")};
-    const QStringList suffixes{QStringLiteral("gif"), QStringLiteral("lbm"), QStringLiteral("json")};
+    const QStringList suffixes{QStringLiteral("gif"),  QStringLiteral("webp"), QStringLiteral("mp4"),
+                               QStringLiteral("webm"), QStringLiteral("lbm"),  QStringLiteral("json")};
     setNameFilters(filters);
     setDefaultSuffix(suffixes[0]);
     connect(this, &QFileDialog::filterSelected, this, [this, filters, suffixes](const QString& filter) {
@@ -172,10 +228,22 @@ QString Dialogs::saveFileName(QWidget* parent, const QString& current)
     return chosenFile(dialog);
 }
 
-int Dialogs::exportScale(QWidget* parent)
+int ExportOptionsDialog::scale() const
 {
-    ExportOptionsDialog dialog(parent);
-    return dialog.exec() == QDialog::Accepted ? dialog.scale() : 0;
+    for (int scale = 4; scale > 1; --scale)
+        if (sizes_[scale - 1]->isChecked()) return scale;
+    return 1;
+}
+
+ExportChoice ExportOptionsDialog::choice() const
+{
+    return ExportChoice{scale(), smooth_->value(), seconds_->value()};
+}
+
+ExportChoice Dialogs::exportOptions(QWidget* parent, const Document& doc)
+{
+    ExportOptionsDialog dialog(parent, &doc);
+    return dialog.exec() == QDialog::Accepted ? dialog.choice() : ExportChoice{};
 }
 
 QString Dialogs::exportFileName(QWidget* parent, const QString& current)

@@ -2,6 +2,7 @@
 // Qt's boxes and dialogs; tests put a scripted one in its place.
 #pragma once
 
+#include "document/document.h"
 #include "importing/import_picture.h"
 
 #include <QFileDialog>
@@ -11,6 +12,8 @@
 
 class QLabel;
 class QRadioButton;
+class QSpinBox;
+class QTimer;
 class QWidget;
 
 namespace rv::ui {
@@ -39,23 +42,47 @@ public:
     SavePictureDialog(QWidget* parent, const QString& current);
 };
 
-// The options of Export animation: the size of the GIF, 1x to 4x (every pixel repeated).
+// What the options of Export animation chose; scale 0 when they were cancelled.
+struct ExportChoice {
+    int scale = 0;   // 1 to 4
+    int smooth = 1;  // sub-frames a step, 1 to 8
+    int seconds = 6; // a video's shortest length
+};
+
+// The options of Export animation: the size (1x to 4x, every pixel repeated), the sub-frames a step
+// (smooth blending), a video's length, and, for a picture, a preview of the animation as it will be
+// written, the size fitted to the dialog.
 class ExportOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ExportOptionsDialog(QWidget* parent);
+    explicit ExportOptionsDialog(QWidget* parent, const Document* doc = nullptr);
     QRadioButton* singleSize() const { return sizes_[0]; }
     QRadioButton* doubleSize() const { return sizes_[1]; }
     // scale 1..4
     QRadioButton* sizeButton(int scale) const { return sizes_[scale - 1]; }
+    QSpinBox* smoothBox() const { return smooth_; }
+    QSpinBox* secondsBox() const { return seconds_; }
+    QLabel* previewLabel() const { return preview_; }
     int scale() const; // 1 to 4
+    ExportChoice choice() const;
+    // The frame the preview shows now; the next one comes after its sub-frame's time.
+    int previewFrame() const { return frame_; }
+    void showNextFrame();
 
 private:
+    void showFrame();
+    const Document* doc_;
     QRadioButton* sizes_[4];
+    QSpinBox* smooth_;
+    QSpinBox* seconds_;
+    QLabel* preview_ = nullptr;
+    QTimer* timer_ = nullptr;
+    int frame_ = 0;
 };
 
-// The file of Export animation, its format by its type: "GIF animation (*.gif)", "ILBM picture with
-// colour cycling (*.lbm *.iff)", "Colour cycling player JSON (*.json)". Asks before replacing an
+// The file of Export animation, its format by its type: "GIF animation (*.gif)", "Animated WebP
+// (*.webp)", "MP4 video, H.264 (*.mp4)", "WebM video, VP9 (*.webm)", "ILBM picture with colour
+// cycling (*.lbm *.iff)", "Colour cycling player JSON (*.json)". Asks before replacing an
 // existing file, and adds the chosen type's extension to a name typed without one.
 class ExportAnimationDialog : public QFileDialog {
     Q_OBJECT
@@ -78,8 +105,8 @@ public:
     // Empty when cancelled.
     virtual QString openFileName(QWidget* parent, const QString& current);
     virtual QString saveFileName(QWidget* parent, const QString& current);
-    // Export animation: the scale chosen (1 to 4), 0 when cancelled; then the file to write.
-    virtual int exportScale(QWidget* parent);
+    // Export animation: the options chosen for doc (scale 0 when cancelled); then the file to write.
+    virtual ExportChoice exportOptions(QWidget* parent, const Document& doc);
     virtual QString exportFileName(QWidget* parent, const QString& current);
     // True when the user accepts; font then holds the choice.
     virtual bool chooseFont(QWidget* parent, QFont& font);
@@ -93,4 +120,4 @@ public:
     virtual QString recoverWork(QWidget* parent, const QString& root);
 };
 
-}  // namespace rv::ui
+} // namespace rv::ui

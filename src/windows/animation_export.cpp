@@ -8,14 +8,15 @@
 #include "ui/dialogs.h"
 
 #include <QLabel>
+#include <QProgressDialog>
 
 namespace rv {
 
 void exportAnimation(QWidget& window, const MainControls& controls, ui::Dialogs& dialogs, const Document& doc,
                      QString& lastExported)
 {
-    const int scale = dialogs.exportScale(&window);
-    if (scale == 0) return;
+    const ui::ExportChoice options = dialogs.exportOptions(&window, doc);
+    if (options.scale == 0) return;
     const QString chosen = dialogs.exportFileName(&window, exportDialogStart(doc, lastExported));
     if (chosen.isEmpty()) return;
     if (isPictureInput(doc, chosen)) {
@@ -28,12 +29,35 @@ void exportAnimation(QWidget& window, const MainControls& controls, ui::Dialogs&
         dialogs.error(&window, QStringLiteral("The file's extension names no format: %1.").arg(animationFormatList()));
         return;
     }
+    if (!allowsScale(*format, options.scale)) {
+        dialogs.error(&window, kVideoScaleMessage);
+        return;
+    }
     const QCursor cursor = controls.ShowImage->cursor();
     controls.ShowImage->setCursor(Qt::WaitCursor);
+    // An export that takes long shows its progress, which Cancel stops, leaving no file.
+    QProgressDialog progress(QStringLiteral("Exporting %1...").arg(fileNamePart(chosen)), QStringLiteral("Cancel"), 0,
+                             1, &window);
+    progress.setWindowTitle(QStringLiteral("Export animation"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(kProgressAfterMs);
+    progress.setAutoReset(false);
+    ExportSettings settings;
+    settings.scale = options.scale;
+    settings.smooth = options.smooth;
+    settings.lengthMs = options.seconds * 1000;
+    settings.progress = [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    };
     try {
-        ExportAnimation(doc, chosen, *format, scale);
-        controls.StatusPanel2->setText(exportDoneMessage(doc, chosen, *format));
-        showNotice(controls, exportedNotice(chosen, *format == AnimationFormat::Gif ? doc.spinCount() : 0));
+        if (ExportAnimation(doc, chosen, *format, settings)) {
+            controls.StatusPanel2->setText(exportDoneMessage(doc, chosen, *format, settings));
+            showNotice(controls, exportedNotice(chosen, exportedFrameCount(doc, *format, settings)));
+        } else {
+            controls.StatusPanel2->setText(QStringLiteral("Export cancelled"));
+        }
     } catch (const RejectedFile& e) {
         dialogs.error(&window, e.text());
     } catch (const PlatformError& e) {

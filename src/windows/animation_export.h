@@ -1,5 +1,6 @@
 // Export animation from the main window: one cycle of the spinning colours written as an animated
-// GIF, or the picture with its colour cycling as an ILBM or the cycling player's JSON.
+// GIF or WebP, whole cycles of it as an MP4 or WebM video, or the picture with its colour cycling as
+// an ILBM or the cycling player's JSON.
 #pragma once
 
 #include "document/document.h"
@@ -14,9 +15,11 @@ namespace ui {
 class Dialogs;
 }
 
-// Asks the scale and the file (starting from lastExported, which becomes the file chosen), writes the
-// export with the hourglass over the picture, and says in StatusPanel2 what was written; a refused
-// name or a failure gets its box and writes nothing.
+// Asks the options (scale, smooth sub-frames, a video's length) and the file (starting from
+// lastExported, which becomes the file chosen), writes the export with the hourglass over the picture
+// and, when it takes longer than half a second, a progress dialog whose Cancel leaves no file, and
+// says in StatusPanel2 what was written; a refused name, a video at 1x or 3x, or a failure gets its
+// box and writes nothing.
 void exportAnimation(QWidget& window, const MainControls& controls, ui::Dialogs& dialogs, const Document& doc,
                      QString& lastExported);
 

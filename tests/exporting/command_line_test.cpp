@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,9 +114,12 @@ TEST_F(CommandLine, InfoJsonGivesOneObjectAFile)
 }
 
 // The program answers info on plain bitmaps, the help, the version and a mistyped command itself,
-// with Qt Core alone; for the rest it loads the application library and Qt Gui with it. The
-// dynamic loader's own account (LD_DEBUG=files) names every library it maps, loaded at the start or
-// later.
+// with Qt Core alone; for the rest it loads the application library and Qt Gui with it. The encoders'
+// libraries only an export to WebP (librotavue-webp.so) or video (librotavue-video.so, and FFmpeg's
+// libraries with it) loads: not info, not a GIF, and so not the window, whose application library
+// does not need them (libwebp itself may come with Qt's WebP image plugin, which the image decoder
+// loads). The dynamic loader's own account (LD_DEBUG=files) names every library it maps, loaded at
+// the start or later.
 TEST_F(CommandLine, InfoHelpAndVersionLoadNoGuiLibrary)
 {
     const QString spin = spinFile();
@@ -124,9 +128,11 @@ TEST_F(CommandLine, InfoHelpAndVersionLoadNoGuiLibrary)
     const QString rle = put(QStringLiteral("rle.bmp"), makeRle8Bmp(layout));
     const QString lbm =
         put(QStringLiteral("art.lbm"), makeIff(cyclingLayout(32, 8, [](int x, int) { return std::uint8_t(x); }, {})));
+    enum class Codecs { None, Webp, Video };
     struct Case {
         QStringList args;
-        bool gui; // the application library (and Qt Gui) loaded
+        bool gui;                     // the application library (and Qt Gui) loaded
+        Codecs codecs = Codecs::None; // the encoders' library loaded, and FFmpeg's with the video one
     };
     const Case cases[] = {
         {{QStringLiteral("info"), spin, plain}, false},
@@ -140,6 +146,13 @@ TEST_F(CommandLine, InfoHelpAndVersionLoadNoGuiLibrary)
         {{QStringLiteral("info"), plain, rle}, true},
         {{QStringLiteral("info"), lbm}, true},
         {{QStringLiteral("export"), spin, QStringLiteral("-o"), dir.filePath(QStringLiteral("spin.gif"))}, true},
+        {{QStringLiteral("export"), spin, QStringLiteral("-o"), dir.filePath(QStringLiteral("spin.webp"))},
+         true,
+         Codecs::Webp},
+        {{QStringLiteral("export"), spin, QStringLiteral("-o"), dir.filePath(QStringLiteral("spin.mp4")),
+          QStringLiteral("--scale"), QStringLiteral("2"), QStringLiteral("--seconds"), QStringLiteral("0.1")},
+         true,
+         Codecs::Video},
     };
     QProcessEnvironment env = headlessEnvironment();
     env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
@@ -149,6 +162,9 @@ TEST_F(CommandLine, InfoHelpAndVersionLoadNoGuiLibrary)
         EXPECT_NE(run.exitCode, -1);
         EXPECT_EQ(run.err.contains("libQt6Gui.so"), c.gui);
         EXPECT_EQ(run.err.contains("librotavue-app.so"), c.gui);
+        EXPECT_EQ(run.err.contains("librotavue-webp.so"), c.codecs == Codecs::Webp);
+        EXPECT_EQ(run.err.contains("librotavue-video.so") || run.err.contains("libavcodec.so"),
+                  c.codecs == Codecs::Video);
     }
 }
 
@@ -292,6 +308,42 @@ TEST_F(CommandLine, ExportPicksTheFormatByTheExtensionAndScalesUpToFour)
         EXPECT_EQ(firstDifference(QImage(QDir(frames).filePath(SpinFrameFileName(p))), doc, p, 3), QString()) << p;
 }
 
+// WebP at scale 1 and video at scale 4 unless told; --smooth makes K frames a step, in the frames too.
+TEST_F(CommandLine, ExportWritesWebpAndVideoAndSmoothFrames)
+{
+    const QString spin = spinFile();
+    const Document doc = loadDocument(spin);
+    const QString webp = dir.filePath(QStringLiteral("out.webp"));
+    ProcessRun run = rotavue(
+        {QStringLiteral("export"), spin, QStringLiteral("-o"), webp, QStringLiteral("--smooth"), QStringLiteral("2")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << "no progress when standard error is no terminal";
+    EXPECT_EQ(readFile(webp), EncodeShared(doc, SharedFormat::Webp, 1, 2, 0));
+
+    const QString mp4 = dir.filePath(QStringLiteral("out.mp4"));
+    run = rotavue({QStringLiteral("export"), spin, QStringLiteral("-o"), mp4, QStringLiteral("--seconds"),
+                   QStringLiteral("0.5")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(readFile(mp4).mid(4, 4), QByteArray("ftyp"));
+    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    if (!ffprobe.isEmpty()) {
+        const ProcessRun probe =
+            runProgram(ffprobe,
+                       {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                        QStringLiteral("stream=width,height"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), mp4},
+                       QProcessEnvironment::systemEnvironment());
+        EXPECT_EQ(probe.out.trimmed(), QByteArray("1280,800"));
+    }
+
+    const QString frames = dir.filePath(QStringLiteral("frames"));
+    run = rotavue({QStringLiteral("frames"), spin, QStringLiteral("-o"), frames, QStringLiteral("--smooth"),
+                   QStringLiteral("2")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QDir(frames).entryList(QDir::Files).size(), 16);
+    for (int frame : {0, 1, 15})
+        EXPECT_EQ(readFile(QDir(frames).filePath(SpinFrameFileName(frame))), SpinFramePng(doc, frame, 1, 2)) << frame;
+}
+
 TEST_F(CommandLine, InfoAndImportReadCyclingPictures)
 {
     const IffLayout l = cyclingLayout(
@@ -394,6 +446,8 @@ TEST_F(CommandLine, FailuresWriteNothing)
     const QString damaged = put(QStringLiteral("damaged.bmp"), spinPicture(8, corner).left(2000));
     const QString old = put(QStringLiteral("old.gif"), QByteArray("old"));
     const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/out.gif"));
+    const QString mp4 = dir.filePath(QStringLiteral("out.mp4"));
+    const QString lbm = dir.filePath(QStringLiteral("out.lbm"));
     struct Case {
         QStringList args;
         int exitCode;
@@ -436,8 +490,43 @@ TEST_F(CommandLine, FailuresWriteNothing)
          QStringLiteral("rotavue frames: --scale must be 1, 2, 3 or 4")},
         {{QStringLiteral("export"), spin, QStringLiteral("-o"), dir.filePath(QStringLiteral("out.png"))},
          2,
-         QStringLiteral("rotavue export: OUT's extension names no format: GIF (.gif), ILBM (.lbm, .iff), player JSON "
-                        "(.json).")},
+         QStringLiteral("rotavue export: OUT's extension names no format: GIF (.gif), WebP (.webp), MP4 (.mp4), WebM "
+                        "(.webm), ILBM (.lbm, .iff), player JSON (.json).")},
+        // Options a format does not take, and values out of range.
+        {{QStringLiteral("export"), spin, QStringLiteral("-o"), mp4, QStringLiteral("--scale"), QStringLiteral("3")},
+         2,
+         QStringLiteral("rotavue export: --scale must be 2 or 4 for a video. A video is written at 2x or 4x: its "
+                        "colors are stored at half the resolution, which blurs the pixels' edges at an odd scale.")},
+        {{QStringLiteral("export"), spin, QStringLiteral("-o"), mp4, QStringLiteral("--scale"), QStringLiteral("1")},
+         2,
+         QStringLiteral("rotavue export: --scale must be 2 or 4 for a video.")},
+        {{QStringLiteral("export"), spin, QStringLiteral("-o"), lbm, QStringLiteral("--smooth"), QStringLiteral("2")},
+         2,
+         QStringLiteral("rotavue export: --smooth applies to GIF, WebP and video only")},
+        {{QStringLiteral("export"), spin, QStringLiteral("-o"), lbm, QStringLiteral("--scale"), QStringLiteral("2")},
+         2,
+         QStringLiteral("rotavue export: --scale applies to GIF, WebP and video only")},
+        {{QStringLiteral("export"), spin, QStringLiteral("-o"), old, QStringLiteral("--seconds"), QStringLiteral("3")},
+         2,
+         QStringLiteral("rotavue export: --seconds applies to MP4 and WebM only")},
+        {{QStringLiteral("export"), spin, QStringLiteral("-o"), dir.filePath(QStringLiteral("out.webp")),
+          QStringLiteral("--seconds"), QStringLiteral("3")},
+         2,
+         QStringLiteral("rotavue export: --seconds applies to MP4 and WebM only")},
+        {{QStringLiteral("export"), spin, QStringLiteral("-o"), old, QStringLiteral("--smooth"), QStringLiteral("9")},
+         2,
+         QStringLiteral("rotavue export: --smooth must be a whole number from 1 to 8.")},
+        {{QStringLiteral("frames"), spin, QStringLiteral("-o"), dir.filePath(QStringLiteral("f")),
+          QStringLiteral("--smooth"), QStringLiteral("0")},
+         2,
+         QStringLiteral("rotavue frames: --smooth must be a whole number from 1 to 8.")},
+        {{QStringLiteral("export"), spin, QStringLiteral("-o"), mp4, QStringLiteral("--seconds"), QStringLiteral("0")},
+         2,
+         QStringLiteral("rotavue export: --seconds must be a number of seconds above 0, at most 600.")},
+        {{QStringLiteral("export"), spin, QStringLiteral("-o"), mp4, QStringLiteral("--seconds"),
+          QStringLiteral("601")},
+         2,
+         QStringLiteral("rotavue export: --seconds must be a number of seconds above 0, at most 600.")},
         {{QStringLiteral("export"), spin, spin, QStringLiteral("-o"), old},
          2,
          QStringLiteral("rotavue export: give exactly one FILE")},

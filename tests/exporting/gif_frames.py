@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Decodes a GIF with Pillow as a viewer shows it, frame by frame.
+# Decodes an animated GIF or WebP with Pillow as a viewer shows it, frame by frame.
 # Prints one JSON line (frames, width, height, loop, durations, the box each frame's image covers),
 # then every frame as raw RGB bytes.
 # Exits with 77 when Pillow is not installed.
@@ -18,9 +18,11 @@ with Image.open(sys.argv[1]) as gif:
     pixels = []
     for index in range(gif.n_frames):
         gif.seek(index)
-        durations.append(gif.info.get("duration"))
-        boxes.append(list(gif.tile[0][1]))
+        # A WebP frame is always the whole picture to Pillow.
+        boxes.append(list(gif.tile[0][1]) if gif.tile else [0, 0, gif.width, gif.height])
         pixels.append(gif.convert("RGB").tobytes())
+        # Read once the frame is decoded: Pillow sets a WebP frame's duration only then.
+        durations.append(gif.info.get("duration"))
     header = {"frames": gif.n_frames, "width": gif.width, "height": gif.height,
               "loop": gif.info.get("loop"), "durations": durations, "boxes": boxes}
 sys.stdout.buffer.write(json.dumps(header).encode() + b"\n" + b"".join(pixels))

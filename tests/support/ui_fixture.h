@@ -37,6 +37,7 @@ public:
     std::deque<QFont> fontAnswers;                           // empty: cancelled
     QStringList openStarts, saveStarts;                      // where each Open and Save As dialog started
     std::deque<int> exportScaleAnswers;                      // empty: cancelled
+    std::deque<ui::ExportChoice> exportOptionAnswers;        // taken before exportScaleAnswers
     std::deque<QString> exportAnswers;                       // empty: cancelled
     QStringList exportStarts;                                // where the export file dialog started
     std::deque<QString> importAnswers;                       // empty: cancelled
@@ -80,13 +81,18 @@ public:
         saveStarts.push_back(current);
         return take(saveAnswers);
     }
-    int exportScale(QWidget*) override
+    ui::ExportChoice exportOptions(QWidget*, const Document&) override
     {
         shown.push_back({QStringLiteral("Export animation"), QString()});
-        if (exportScaleAnswers.empty()) return 0;
-        const int scale = exportScaleAnswers.front();
-        exportScaleAnswers.pop_front();
-        return scale;
+        ui::ExportChoice choice;
+        if (!exportOptionAnswers.empty()) {
+            choice = exportOptionAnswers.front();
+            exportOptionAnswers.pop_front();
+        } else if (!exportScaleAnswers.empty()) {
+            choice.scale = exportScaleAnswers.front();
+            exportScaleAnswers.pop_front();
+        }
+        return choice;
     }
     QString exportFileName(QWidget*, const QString& current) override
     {

@@ -1,5 +1,6 @@
 #include "exporting/animation_gif.h"
 #include "exporting/cycling_export.h"
+#include "exporting/smooth_frames.h"
 #include "support/ui_fixture.h"
 
 #include <QAction>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <functional>
 
@@ -80,7 +82,7 @@ TEST_F(ExportAnimation, AFailureIsReportedAndWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
 }
 
-TEST_F(ExportAnimation, DialogsOfferFourSizesAndThreeFormats)
+TEST_F(ExportAnimation, DialogsOfferFourSizesAndEveryFormat)
 {
     ui::ExportOptionsDialog options(nullptr);
     EXPECT_EQ(options.scale(), 1);
@@ -91,6 +93,9 @@ TEST_F(ExportAnimation, DialogsOfferFourSizesAndThreeFormats)
     EXPECT_EQ(options.sizeButton(4)->text(), QStringLiteral("&4x (1280 x 800)"));
 
     const QStringList filters{QStringLiteral("GIF animation (*.gif)"),
+                              QStringLiteral("Animated WebP (*.webp)"),
+                              QStringLiteral("MP4 video, H.264 (*.mp4)"),
+                              QStringLiteral("WebM video, VP9 (*.webm)"),
                               QStringLiteral("ILBM picture with colour cycling (*.lbm *.iff)"),
                               QStringLiteral("Colour cycling player JSON (*.json)")};
     // A name typed without an extension takes the chosen type's; the dialog starts at the type of
@@ -101,8 +106,12 @@ TEST_F(ExportAnimation, DialogsOfferFourSizesAndThreeFormats)
         QString written;
     } cases[] = {
         {QString(), -1, QStringLiteral("moving.gif")},
-        {QString(), 1, QStringLiteral("moving.lbm")},
-        {QString(), 2, QStringLiteral("moving.json")},
+        {QString(), 1, QStringLiteral("moving.webp")},
+        {QString(), 2, QStringLiteral("moving.mp4")},
+        {QString(), 3, QStringLiteral("moving.webm")},
+        {QString(), 4, QStringLiteral("moving.lbm")},
+        {QString(), 5, QStringLiteral("moving.json")},
+        {dir.filePath(QStringLiteral("last.webm")), -1, QStringLiteral("moving.webm")},
         {dir.filePath(QStringLiteral("last.json")), -1, QStringLiteral("moving.json")},
     };
     for (const auto& c : cases) {
@@ -150,8 +159,62 @@ TEST_F(ExportAnimation, WritesTheFormatOfTheChosenFileType)
     EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Error"));
     EXPECT_EQ(
         dialogs->shown.back().text,
-        QStringLiteral("The file's extension names no format: GIF (.gif), ILBM (.lbm, .iff), player JSON (.json)."));
+        QStringLiteral("The file's extension names no format: GIF (.gif), WebP (.webp), MP4 (.mp4), WebM (.webm), "
+                       "ILBM (.lbm, .iff), player JSON (.json)."));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("still.png"))));
+}
+
+// The options' smooth sub-frames reach the file; a video at an odd scale is refused with the reason.
+TEST_F(ExportAnimation, WritesSmoothWebpAndRefusesAVideoAtAnOddScale)
+{
+    openSpinPicture();
+    const QString webp = dir.filePath(QStringLiteral("smooth.webp"));
+    dialogs->exportOptionAnswers = {ui::ExportChoice{2, 3, 6}};
+    dialogs->exportAnswers = {webp};
+    form1->ExportAnimation1Click();
+    EXPECT_EQ(readFile(webp), EncodeShared(doc(), SharedFormat::Webp, 2, 3, 0));
+    EXPECT_EQ(controls().StatusPanel2->text(), QStringLiteral("Exported 24 frames to smooth.webp"));
+
+    for (const char* name : {"odd.mp4", "odd.webm"}) {
+        dialogs->shown.clear();
+        dialogs->exportOptionAnswers = {ui::ExportChoice{3, 1, 6}};
+        dialogs->exportAnswers = {dir.filePath(QString::fromLatin1(name))};
+        form1->ExportAnimation1Click();
+        ASSERT_FALSE(dialogs->shown.empty());
+        EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Error"));
+        EXPECT_EQ(dialogs->shown.back().text, kVideoScaleMessage);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QString::fromLatin1(name))));
+    }
+}
+
+// The options dialog previews the animation as it will be written: the chosen smooth sub-frames, the
+// size fitted to the preview, each frame for its sub-frame's time.
+TEST_F(ExportAnimation, OptionsPreviewTheFramesAsTheyWillBeWritten)
+{
+    openSpinPicture();
+    ui::ExportOptionsDialog options(nullptr, &doc());
+    ASSERT_NE(options.previewLabel(), nullptr);
+    EXPECT_EQ(options.choice().smooth, 1);
+    EXPECT_EQ(options.choice().seconds, 6);
+    options.smoothBox()->setValue(4);
+    options.sizeButton(2)->setChecked(true);
+    EXPECT_EQ(options.previewFrame(), 0);
+    for (int frame = 1; frame <= 3; ++frame) {
+        options.showNextFrame();
+        EXPECT_EQ(options.previewFrame(), frame);
+        // Shown at the dialog's size: the 2x frame halved, so one pixel a picture pixel.
+        const QImage shown = options.previewLabel()->pixmap().toImage().convertToFormat(QImage::Format_RGB888);
+        LayerBitmap view;
+        ComposeSmoothFrame(doc(), frame, 4, view);
+        EXPECT_EQ(shown.size(), QSize(640, 400));
+        for (const QPoint at : {QPoint(0, 0), QPoint(5, 3), QPoint(100, 9)}) {
+            const ColorValue c = view.pixel(at.x(), at.y());
+            const QRgb want = qRgb(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
+            EXPECT_EQ(shown.pixel(at * 2) & 0xFFFFFF, want & 0xFFFFFF) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(options.choice().scale, 2);
+    EXPECT_EQ(options.choice().smooth, 4);
 }
 
 TEST_F(ExportAnimation, NeverProposesNorWritesThePicturesOwnFiles)
