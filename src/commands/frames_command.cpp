@@ -94,7 +94,7 @@ int framesCommand(const QStringList& args)
         return kFileFailed;
     }
     removeStaleFrames(dir, int(frames.size()));
-    if (SpinAnimationIsStill(doc)) reportFailure(files.front(), kNothingMovesMessage);
+    if (SpinAnimationIsStill(doc)) reportWarning(files.front(), kNothingMovesMessage);
     return kSuccess;
 }
 

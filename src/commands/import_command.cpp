@@ -66,13 +66,14 @@ int importCommand(const QStringList& args)
     Document doc;
     Feedback quiet;
     try {
+        refuseFolder(in);
         const ImportSource source = ReadImportSource(in);
         const int k = options.cycleRange;
         if (k >= 0 && (!source.cycling || k >= int(source.cycling->cycles.size()) ||
                        !isSpinnableRange(source.cycling->cycles[std::size_t(k)])))
             throw RejectedFile(QStringLiteral("Has no cycle range %1 that is active and of 2 to 32 colors").arg(k + 1));
         const QuantizedPicture result = ImportResult(source, options);
-        if (!result.note.isEmpty()) reportFailure(in, result.note);
+        if (!result.note.isEmpty()) reportWarning(in, result.note);
         AdoptImportedPicture(doc, result, in, quiet);
     } catch (const FileFailure& e) {
         reportFailure(in, failureText(e));
