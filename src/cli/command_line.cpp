@@ -89,10 +89,17 @@ QString programHelp(const QCommandLineParser& parser)
                                   "A command runs without a window and needs no display.\n\nCommands:\n");
     for (const Subcommand& s : kSubcommands)
         text += QStringLiteral("  %1%2\n").arg(QLatin1String(s.name), -8).arg(QLatin1String(s.summary));
-    text += QStringLiteral("\n'rotavue COMMAND --help' describes a command.\n\n");
+    text += QStringLiteral("\n'rotavue help COMMAND' or 'rotavue COMMAND --help' describes a command.\n\n");
     const QString options = parser.helpText();
     text += options.mid(options.indexOf(QStringLiteral("Options:")));
     return text;
+}
+
+// The subcommand the words name: COMMAND in "COMMAND ..." and in "help COMMAND", else none.
+const Subcommand* namedSubcommand(const QStringList& args)
+{
+    if (args.value(1) == QLatin1String("help")) return args.size() == 3 ? findSubcommand(args[2]) : nullptr;
+    return findSubcommand(args.value(1));
 }
 
 } // namespace
@@ -118,8 +125,11 @@ bool wantsCommandLine(int argc, char* argv[])
 bool runnersAnswer(int argc, char* argv[], std::span<const CommandRunner> runners)
 {
     if (!wantsCommandLine(argc, argv)) return false;
-    const QString first = QString::fromLocal8Bit(argv[1]);
-    return findSubcommand(first) == nullptr || findRunner(runners, first) != nullptr;
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const Subcommand* command = namedSubcommand(args);
+    return command == nullptr || findRunner(runners, QLatin1String(command->name)) != nullptr;
 }
 
 int runCommandLine(int argc, char* argv[], std::span<const CommandRunner> runners)
@@ -132,8 +142,17 @@ int runCommandLine(int argc, char* argv[], std::span<const CommandRunner> runner
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << fileNameFromLocal(QByteArray(argv[i]));
-    if (findSubcommand(args.value(1))) {
-        if (const CommandRunner* runner = findRunner(runners, args.value(1))) return runner->run(args.mid(2));
+    if (args.value(1) == QLatin1String("help") && args.size() > 2) {
+        // "help COMMAND" is "COMMAND --help"; only an option after "help" is the program's own.
+        if (args.size() > 3) return usageError(QStringLiteral("rotavue"), QStringLiteral("help takes one COMMAND."));
+        if (!args[2].startsWith(QLatin1Char('-'))) {
+            if (!findSubcommand(args[2])) return unknownCommand(args[2]);
+            args = QStringList{args[0], args[2], QStringLiteral("--help")};
+        }
+    }
+    if (const Subcommand* command = namedSubcommand(args)) {
+        if (const CommandRunner* runner = findRunner(runners, QLatin1String(command->name)))
+            return runner->run(args.mid(2));
         return usageError(QStringLiteral("rotavue"), QStringLiteral("'%1' cannot run here").arg(args.value(1)));
     }
     if (args.value(1) == QLatin1String("help")) args[1] = QStringLiteral("--help");

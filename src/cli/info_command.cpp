@@ -43,12 +43,12 @@ Description describe(const BitmapFile& file)
 
 QString line(const QString& path, const Description& d)
 {
-    QString text = QStringLiteral("%1: %2x%3, ").arg(path).arg(kPictureWidth).arg(d.height);
+    // One pass of arg(): a "%1" in the file's name stays as it is.
+    QString text = QStringLiteral("%1: %2x%3, ").arg(path, QString::number(kPictureWidth), QString::number(d.height));
     if (!d.spinBitmap) return text + QStringLiteral("ordinary picture\n");
-    return text + QStringLiteral("spin bitmap, %1 spin colors %2, %3 spin pixels\n")
-                      .arg(d.colors.size())
-                      .arg(d.colors.join(QLatin1Char(' ')))
-                      .arg(d.spinPixels);
+    return text + QStringLiteral("spin bitmap, %1 %2, %3\n")
+                      .arg(counted(d.colors.size(), "spin color", "spin colors"), d.colors.join(QLatin1Char(' ')),
+                           counted(d.spinPixels, "spin pixel", "spin pixels"));
 }
 
 QJsonObject object(const QString& path, const Description& d)

@@ -4,7 +4,9 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace rv::cli {
@@ -27,12 +29,32 @@ void printOut(const QString& text)
 
 QString failureText(const FileFailure& failure)
 {
-    return dynamic_cast<const PlatformError*>(&failure) ? failure.text() + QLatin1Char('.') : failure.text();
+    const auto* platform = dynamic_cast<const PlatformError*>(&failure);
+    if (!platform) return failure.text();
+    const int err = platform->errorNumber();
+    if (err == EISDIR) return kIsFolderMessage + QLatin1Char('.');
+    if (err != 0 && errnoText(err).isEmpty()) return QString::fromLocal8Bit(std::strerror(err)) + QLatin1Char('.');
+    return failure.text() + QLatin1Char('.');
 }
 
 void reportFailure(const QString& file, const QString& text)
 {
     write(stderr, QStringLiteral("rotavue: %1: %2\n").arg(file, text));
+}
+
+void reportWarning(const QString& file, const QString& text)
+{
+    write(stderr, QStringLiteral("rotavue: %1: warning: %2\n").arg(file, text));
+}
+
+void refuseFolder(const QString& path)
+{
+    if (folderState(path) == 0) throw PlatformError(kIsFolderMessage, EISDIR);
+}
+
+QString counted(qsizetype count, const char* singular, const char* plural)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? singular : plural));
 }
 
 int folderState(const QString& path)

@@ -16,10 +16,22 @@ constexpr int kUsageError = 2;
 
 void printOut(const QString& text);
 
-// The failure's text as the window shows it: a platform error is followed by a full stop.
+// The failure's text on the command line: the window's text, but for a failure of the system the
+// system's own words where the window has no words of its own ("Input/output error" rather than
+// "I/O error 5") and "Is a folder" for a folder; a platform error is followed by a full stop.
 QString failureText(const FileFailure& failure);
 // "rotavue: FILE: text" on standard error.
 void reportFailure(const QString& file, const QString& text);
+// "rotavue: FILE: warning: text" on standard error: something the user may want to know about work
+// that was done all the same.
+void reportWarning(const QString& file, const QString& text);
+
+// Throws PlatformError "Is a folder" when path names a folder, so that a folder is refused as such
+// before its name is judged (its extension, the format it names).
+void refuseFolder(const QString& path);
+
+// "1 thing", "2 things": count and the noun, singular or plural.
+QString counted(qsizetype count, const char* singular, const char* plural);
 // "rotavue COMMAND: text" and a pointer to the help on standard error; returns kUsageError.
 int usageError(const QString& command, const QString& text);
 

@@ -112,7 +112,7 @@ int exportCommand(const QStringList& args)
     if (!loadDocument(doc, files.front()).isEmpty()) return kFileFailed;
     try {
         ExportAnimation(doc, parser.value(output), *format, settings);
-        if (SpinAnimationIsStill(doc)) reportFailure(files.front(), kNothingMovesMessage);
+        if (SpinAnimationIsStill(doc)) reportWarning(files.front(), kNothingMovesMessage);
     } catch (const RejectedFile& e) {
         reportFailure(files.front(), failureText(e));
         return kFileFailed;

@@ -106,7 +106,7 @@ int framesCommand(const QStringList& args)
             ::rmdir(localFileName(*it).constData());
         return kFileFailed;
     }
-    if (SpinAnimationIsStill(doc)) reportFailure(files.front(), kNothingMovesMessage);
+    if (SpinAnimationIsStill(doc)) reportWarning(files.front(), kNothingMovesMessage);
     return kSuccess;
 }
 

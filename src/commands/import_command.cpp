@@ -66,6 +66,7 @@ int importCommand(const QStringList& args)
     Document doc;
     Feedback quiet;
     try {
+        refuseFolder(in);
         const ImportSource source = ReadImportSource(in);
         const int k = options.cycleRange;
         const CycleRange* chosen = k >= 0 && source.cycling && k < int(source.cycling->cycles.size())
@@ -76,7 +77,7 @@ int importCommand(const QStringList& args)
         if (k >= 0 && (!chosen || !isSpinnableRange(*chosen)))
             throw RejectedFile(QStringLiteral("Has no cycle range %1 that is active and of 2 to 32 colors").arg(k + 1));
         const QuantizedPicture result = ImportResult(source, options);
-        if (!result.note.isEmpty()) reportFailure(in, result.note);
+        if (!result.note.isEmpty()) reportWarning(in, result.note);
         AdoptImportedPicture(doc, result, in, quiet);
     } catch (const FileFailure& e) {
         reportFailure(in, failureText(e));

@@ -42,14 +42,11 @@ int describeIff(const QString& path, bool json)
     QStringList ranges;
     for (std::size_t i = 0; i < picture.cycles.size(); ++i)
         ranges << QStringLiteral("%1: %2").arg(i + 1).arg(describeCycleRange(picture.cycles[i]));
-    printOut(QStringLiteral("%1: %2x%3, %4, %5 planes, %6%7\n")
-                 .arg(path)
-                 .arg(picture.width)
-                 .arg(picture.height)
-                 .arg(format)
-                 .arg(picture.planes)
-                 .arg(cycleRangeCount(ranges.size()))
-                 .arg(ranges.isEmpty() ? QString() : QStringLiteral("; ") + ranges.join(QStringLiteral("; "))));
+    // One pass of arg(): a "%1" in the file's name stays as it is.
+    printOut(QStringLiteral("%1: %2x%3, %4, %5, %6%7\n")
+                 .arg(path, QString::number(picture.width), QString::number(picture.height), format,
+                      counted(picture.planes, "plane", "planes"), cycleRangeCount(ranges.size()),
+                      ranges.isEmpty() ? QString() : QStringLiteral("; ") + ranges.join(QStringLiteral("; "))));
     return kSuccess;
 }
 
@@ -59,11 +56,12 @@ int describeFiles(const QStringList& files, bool json)
 {
     int status = kSuccess;
     for (const QString& path : files) {
-        if (isIffFile(path)) {
-            status = std::max(status, describeIff(path, json));
-            continue;
-        }
         try {
+            refuseFolder(path);
+            if (isIffFile(path)) {
+                status = std::max(status, describeIff(path, json));
+                continue;
+            }
             printDescription(path, ReadBitmapFile(path), json);
         } catch (const FileFailure& e) {
             printFailure(path, failureText(e), json);

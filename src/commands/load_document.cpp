@@ -8,6 +8,7 @@ QString loadDocument(Document& doc, const QString& path)
 {
     Feedback quiet;
     try {
+        refuseFolder(path);
         LoadPicture(doc, path, quiet);
     } catch (const FileFailure& e) {
         reportFailure(path, failureText(e));

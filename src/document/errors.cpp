@@ -4,23 +4,35 @@
 
 namespace rv {
 
-PlatformError errorFromErrno(int err)
+QString errnoText(int err)
 {
     switch (err) {
     case ENOENT:
-    case ENOTDIR: return PlatformError(QStringLiteral("File not found"));
+    case ENOTDIR:
+        return QStringLiteral("File not found");
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-    case ETXTBSY: return PlatformError(QStringLiteral("File access denied"));
+    case ETXTBSY:
+        return QStringLiteral("File access denied");
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return PlatformError(QStringLiteral("Disk full"));
-    case ELOOP: return PlatformError(QStringLiteral("Symbolic link loop"));
-    case ENAMETOOLONG: return PlatformError(QStringLiteral("File name too long"));
-    default: return PlatformError(QStringLiteral("I/O error %1").arg(err));
+    case EFBIG:
+        return QStringLiteral("Disk full");
+    case ELOOP:
+        return QStringLiteral("Symbolic link loop");
+    case ENAMETOOLONG:
+        return QStringLiteral("File name too long");
+    default:
+        return QString();
     }
 }
 
-}  // namespace rv
+PlatformError errorFromErrno(int err)
+{
+    const QString text = errnoText(err);
+    return PlatformError(text.isEmpty() ? QStringLiteral("I/O error %1").arg(err) : text, err);
+}
+
+} // namespace rv

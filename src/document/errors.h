@@ -25,15 +25,23 @@ public:
 
 class PlatformError : public FileFailure {
 public:
-    using FileFailure::FileFailure;
+    explicit PlatformError(const QString& text, int errorNumber = 0) : FileFailure(text), errorNumber_(errorNumber) {}
+    // The errno value the failure came from, 0 when it has none (a refusal of the program's own).
+    int errorNumber() const { return errorNumber_; }
+
+private:
+    int errorNumber_;
 };
 
 inline const QString kExtensionMessage = QStringLiteral("Input file extension must be .BMP");
 inline const QString kSizeMessage = QStringLiteral("Input must be 320x200 or 320x400 pixels 256 index colors BMP");
 inline const QString kNotValidMessage = QStringLiteral("Bitmap image is not valid");
 
-// The platform's text for an errno value: "File not found", "File access denied", "Disk full",
-// "Symbolic link loop", "File name too long", or "I/O error N".
+// The window's text for an errno value: "File not found", "File access denied", "Disk full",
+// "Symbolic link loop", "File name too long", or an empty text for the others.
+QString errnoText(int err);
+
+// The failure for an errno value, carrying it: errnoText's text, or "I/O error N" for the others.
 PlatformError errorFromErrno(int err);
 
-}  // namespace rv
+} // namespace rv

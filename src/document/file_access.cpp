@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,18 +87,18 @@ int openInputFile(const QString& path, LastLink link)
         throw errno == ELOOP && link == LastLink::Refuse ? PlatformError(kNotRegularFileMessage)
                                                          : errorFromErrno(errno);
     struct stat st {};
-    QString refusal;
+    std::optional<PlatformError> refusal;
     if (::fstat(fd, &st) != 0)
-        refusal = errorFromErrno(errno).text();
+        refusal = errorFromErrno(errno);
     else if (S_ISDIR(st.st_mode))
-        refusal = kIsFolderMessage;
+        refusal = PlatformError(kIsFolderMessage, EISDIR);
     else if (!S_ISREG(st.st_mode))
-        refusal = kNotRegularFileMessage;
+        refusal = PlatformError(kNotRegularFileMessage);
     else if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        refusal = errorFromErrno(errno).text();
-    if (refusal.isEmpty()) return fd;
+        refusal = errorFromErrno(errno);
+    if (!refusal) return fd;
     ::close(fd);
-    throw PlatformError(refusal);
+    throw *refusal;
 }
 
 void openInputFile(QFile& file, const QString& path)

@@ -12,8 +12,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace rv;
@@ -57,6 +61,21 @@ protected:
     {
         const QString path = dir.filePath(name);
         EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+        return path;
+    }
+    // A Unix socket's name: opening it fails with ENXIO.
+    QString socketFile(const QString& name)
+    {
+        const QString path = dir.filePath(name);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray local = QFile::encodeName(path);
+        EXPECT_LT(std::size_t(local.size()), sizeof address.sun_path);
+        std::memcpy(address.sun_path, local.constData(),
+                    std::min(std::size_t(local.size()), sizeof address.sun_path - 1));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
         return path;
     }
     QString spinFile() { return put(QStringLiteral("spin.bmp"), spinPicture(8, corner)); }
@@ -384,11 +403,11 @@ TEST_F(CommandLine, InfoAndImportReadCyclingPictures)
         int spinColors;
         QString error;
     } cases[] = {
-        {{}, 0, 32, QStringLiteral("rotavue: %1: 1 other cycle range dropped.\n").arg(lbm)},
+        {{}, 0, 32, QStringLiteral("rotavue: %1: warning: 1 other cycle range dropped.\n").arg(lbm)},
         {{QStringLiteral("--range"), QStringLiteral("2"), QStringLiteral("--fill")},
          0,
          4,
-         QStringLiteral("rotavue: %1: 1 other cycle range dropped.\n").arg(lbm)},
+         QStringLiteral("rotavue: %1: warning: 1 other cycle range dropped.\n").arg(lbm)},
         {{QStringLiteral("--range"), QStringLiteral("3")},
          1,
          0,
@@ -744,7 +763,7 @@ TEST_F(CommandLine, FramesReplaceTheFolderSequenceOnlyWhenEveryFrameIsWritten)
     const QStringList before = contents();
     const ProcessRun failed = rotavue({QStringLiteral("frames"), spin, QStringLiteral("-o"), out});
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_EQ(QString::fromUtf8(failed.err), "rotavue: " + frames.filePath(name(5)) + ": File access denied.\n");
+    EXPECT_EQ(QString::fromUtf8(failed.err), "rotavue: " + frames.filePath(name(5)) + ": Is a folder.\n");
     EXPECT_EQ(contents(), before);
 
     // Written: this run's eight frames and the user's file, no frame of the longer run.
@@ -784,9 +803,122 @@ TEST_F(CommandLine, ExportSaysWhenNothingMoves)
         const QString out = dir.filePath(QStringLiteral("still.gif"));
         const ProcessRun run = rotavue({QStringLiteral("export"), in, QStringLiteral("-o"), out});
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(QString::fromUtf8(run.err), "rotavue: " + in + ": nothing moves: the picture has no spin area\n");
+        EXPECT_EQ(QString::fromUtf8(run.err),
+                  "rotavue: " + in + ": warning: nothing moves: the picture has no spin area\n");
         EXPECT_EQ(readFile(out), SpinAnimationGif(loadDocument(in), 1)) << "written all the same";
     }
+}
+
+// The help of one command, folders, the system's words for its errors, warnings and plurals: what
+// each call prints, whole.
+TEST_F(CommandLine, SaysWhatHappenedInTheWordsOfAUnixTool)
+{
+    const QString folder = dir.filePath(QStringLiteral("frames"));
+    const QString folderBmp = dir.filePath(QStringLiteral("folder.bmp"));
+    QDir().mkdir(folder);
+    QDir().mkdir(folderBmp);
+    const QString spin = spinFile();
+    const QString socket = socketFile(QStringLiteral("socket.bmp"));
+    BmpLayout plain;
+    const QString still = put(QStringLiteral("still.bmp"), makeBmp(plain));
+    const QString percent = put(QStringLiteral("%1 %2.bmp"), makeBmp(plain));
+    const QString one = put(QStringLiteral("one.bmp"),
+                            makeSpinBmp(1, 200, [](int x, int y) { return std::uint8_t(x + y == 0 ? 255 : 7); }));
+    IffLayout twoColors;
+    twoColors.planes = 1;
+    twoColors.palette = distinctPalette(2);
+    twoColors.pixel = [](int x, int) { return std::uint8_t(x % 2); };
+    const QString lbm = put(QStringLiteral("plane.lbm"), makeIff(twoColors));
+    const QString gif = dir.filePath(QStringLiteral("out.gif"));
+    const QString o = QStringLiteral("-o");
+    const QString isFolder = QStringLiteral(": Is a folder.\n");
+    const QString noDevice = QStringLiteral(": No such device or address.\n");
+    const QString stillWarning = ": warning: " + kNothingMovesMessage + "\n";
+
+    struct Case {
+        QStringList args;
+        int exitCode;
+        QString out, err; // the whole of standard output and of standard error
+    };
+    std::vector<Case> cases = {
+        // A folder is a folder, as input and as output, whatever its name.
+        {{QStringLiteral("info"), folder}, 1, {}, "rotavue: " + folder + isFolder},
+        {{QStringLiteral("export"), folder, o, gif}, 1, {}, "rotavue: " + folder + isFolder},
+        {{QStringLiteral("frames"), folder, o, dir.filePath(QStringLiteral("f"))},
+         1,
+         {},
+         "rotavue: " + folder + isFolder},
+        {{QStringLiteral("import"), folder, o, dir.filePath(QStringLiteral("in.bmp"))},
+         1,
+         {},
+         "rotavue: " + folder + isFolder},
+        {{QStringLiteral("export"), spin, o, folder}, 1, {}, "rotavue: " + folder + isFolder},
+        {{QStringLiteral("export"), spin, o, folderBmp}, 1, {}, "rotavue: " + folderBmp + isFolder},
+        {{QStringLiteral("import"), spin, o, folderBmp}, 1, {}, "rotavue: " + folderBmp + isFolder},
+        {{QStringLiteral("recover"), QStringLiteral("nothing"), o, folderBmp},
+         1,
+         {},
+         "rotavue: " + folderBmp + isFolder},
+        // An error the window has no words of its own for: the system's.
+        {{QStringLiteral("info"), socket}, 1, {}, "rotavue: " + socket + noDevice},
+        {{QStringLiteral("export"), socket, o, gif}, 1, {}, "rotavue: " + socket + noDevice},
+        {{QStringLiteral("import"), socket, o, dir.filePath(QStringLiteral("in.bmp"))},
+         1,
+         {},
+         "rotavue: " + socket + noDevice},
+        // Work done all the same, with a warning.
+        {{QStringLiteral("export"), still, o, dir.filePath(QStringLiteral("still.gif"))},
+         0,
+         {},
+         "rotavue: " + still + stillWarning},
+        {{QStringLiteral("frames"), still, o, dir.filePath(QStringLiteral("still"))},
+         0,
+         {},
+         "rotavue: " + still + stillWarning},
+        // One of a kind is named in the singular; a name is printed as it is.
+        {{QStringLiteral("info"), one, percent},
+         0,
+         one + ": 320x200, spin bitmap, 1 spin color #ff00f9, 1 spin pixel\n" + percent +
+             ": 320x200, ordinary picture\n",
+         {}},
+        {{QStringLiteral("info"), lbm}, 0, lbm + ": 320x200, ILBM, 1 plane, 0 cycle ranges\n", {}},
+        // help COMMAND, as git has it.
+        {{QStringLiteral("help"), QStringLiteral("nosuch")},
+         2,
+         {},
+         QStringLiteral("rotavue: unknown command 'nosuch'\nTry 'rotavue --help'.\n")},
+        {{QStringLiteral("help"), QStringLiteral("exprot")},
+         2,
+         {},
+         QStringLiteral("rotavue: unknown command 'exprot' (did you mean 'export'?)\nTry 'rotavue --help'.\n")},
+        {{QStringLiteral("help"), QStringLiteral("export"), QStringLiteral("frames")},
+         2,
+         {},
+         QStringLiteral("rotavue: help takes one COMMAND.\nTry 'rotavue --help'.\n")},
+        {{QStringLiteral("help"), QStringLiteral("--help")},
+         0,
+         QString::fromUtf8(rotavue({QStringLiteral("--help")}).out),
+         {}},
+    };
+    for (const char* command : {"info", "export", "frames", "import", "recover"}) {
+        const ProcessRun help = rotavue({QString::fromLatin1(command), QStringLiteral("--help")});
+        ASSERT_TRUE(help.out.startsWith(QByteArray("Usage: rotavue ") + command)) << help.out.toStdString();
+        cases.push_back({{QStringLiteral("help"), QString::fromLatin1(command)}, 0, QString::fromUtf8(help.out), {}});
+    }
+
+    // The system's words in English whatever the machine's language, the journals in the test's folder.
+    QProcessEnvironment env = headlessEnvironment();
+    env.remove(QStringLiteral("LC_ALL"));
+    env.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const ProcessRun run = runProgram(QStringLiteral(ROTAVUE_PROGRAM), c.args, env);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(QString::fromUtf8(run.out), c.out);
+        EXPECT_EQ(QString::fromUtf8(run.err), c.err);
+    }
+    EXPECT_FALSE(QFileInfo::exists(gif) || QFileInfo::exists(dir.filePath(QStringLiteral("in.bmp"))));
 }
 
 } // namespace
