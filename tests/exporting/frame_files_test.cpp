@@ -92,3 +92,17 @@ TEST_F(FrameFiles, AFailureAtAnyStepLeavesTheFolderAsItWas)
         EXPECT_EQ(kept.readAll(), QByteArray("not a frame of the folder"));
     }
 }
+
+TEST(FrameNames, SortInTheOrderOfTheFramesWhateverTheirNumber)
+{
+    // Video tools read a sequence in the order of its names: a smooth cycle has up to 256 frames.
+    for (const int count : {16, 100, 101, 256}) {
+        QStringList names;
+        for (int frame = 0; frame < count; ++frame)
+            names << SpinFrameFileName(frame, count);
+        QStringList sorted = names;
+        sorted.sort();
+        EXPECT_EQ(sorted, names) << count;
+        EXPECT_EQ(names.front(), count > 100 ? QStringLiteral("frame-000.png") : QStringLiteral("frame-00.png"));
+    }
+}
