@@ -414,11 +414,14 @@ MainControls buildMainControls(QMainWindow& window)
     return c;
 }
 
-void showNotice(const MainControls& c, const QString& text)
+void showNotice(const MainControls& c, const QString& text, bool fades)
 {
     c.NoticePanel->setText(text);
     c.NoticePanel->show();
-    c.NoticeTimer->start();
+    if (fades)
+        c.NoticeTimer->start();
+    else
+        c.NoticeTimer->stop();
 }
 
 QString savedNotice(const QString& path)

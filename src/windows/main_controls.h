@@ -139,8 +139,9 @@ void showSpinning(const MainControls& controls, bool spinning);
 void showRecentFiles(const MainControls& controls, const QStringList& files, bool unlocked,
                      const std::function<void(const QString& path)>& open);
 
-// text in NoticePanel for a few seconds, after which the panel goes until the next notice.
-void showNotice(const MainControls& controls, const QString& text);
+// text in NoticePanel, for a few seconds when it fades (the panel then goes until the next notice),
+// else until the next notice.
+void showNotice(const MainControls& controls, const QString& text, bool fades = true);
 // "Saved NAME"; "Exported NAME (N frames)", or "Exported NAME" for an export without frames.
 QString savedNotice(const QString& path);
 QString exportedNotice(const QString& path, int frames);

@@ -70,7 +70,8 @@ void TForm1::FormCreate(const QString& firstArgument)
     doc.EndIndex = 15;
     doc.HasSpinInfo = false;
     if (!firstArgument.isEmpty() && QFileInfo(firstArgument).isFile()) LoadPicture(firstArgument);
-    if (const QString notice = settingsNotice(); !notice.isEmpty()) controls.StatusPanel2->setText(notice);
+    // For as long as the settings are not kept: no hint takes its place.
+    if (const QString notice = settingsNotice(); !notice.isEmpty()) showNotice(controls, notice, false);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

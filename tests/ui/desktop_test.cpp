@@ -409,8 +409,10 @@ TEST_F(Desktop, ASettingsFileOverOneMegabyteIsIgnoredAndSaidToBeSo)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 #endif
-    start(QString());
-    EXPECT_EQ(controls().StatusPanel2->text(), QStringLiteral("Settings ignored: rotavue.conf is larger than 1 MB."));
+    start(picture);
+    // Beside the panels, where the picture's hints do not replace it.
+    EXPECT_EQ(controls().NoticePanel->text(), QStringLiteral("Settings ignored: rotavue.conf is larger than 1 MB."));
+    EXPECT_FALSE(controls().NoticePanel->isHidden());
     EXPECT_TRUE(recentMenu().isEmpty());
     form1->LoadPicture(picture);
     EXPECT_EQ(QFileInfo(settingsFile()).size(), huge) << "not written either";
