@@ -56,7 +56,9 @@ bool SaveFlow::chooseTarget(bool askAlways)
     }
     calls_.endStroke();
     // A picture imported and not saved is proposed under its source's name as a bitmap.
-    const QString start = doc.loaded() && !doc.hasFile()
+    // Recovered work whose file changed is proposed under its own name.
+    const QString start = session_.saveAsksForName() ? doc.FileName
+                          : doc.loaded() && !doc.hasFile()
                               ? importedSaveName(doc.ImportedFrom)
                               : fileDialogStart(target_, doc.loaded() ? doc.sourcePath() : QString());
     QString named = start;
