@@ -113,7 +113,11 @@ ExportOptionsDialog::ExportOptionsDialog(QWidget* parent, const Document* doc) :
     auto* form = new QFormLayout;
     smooth_ = new QSpinBox;
     smooth_->setRange(1, kMaxSmooth);
-    smooth_->setSuffix(QStringLiteral(" frames a step"));
+    const auto smoothSuffix = [this](int frames) {
+        smooth_->setSuffix(frames == 1 ? QStringLiteral(" frame a step") : QStringLiteral(" frames a step"));
+    };
+    smoothSuffix(smooth_->value());
+    connect(smooth_, &QSpinBox::valueChanged, this, smoothSuffix);
     smooth_->setToolTip(QStringLiteral("Each 120 ms step as frames that blend every spin color into the next one"));
     form->addRow(QStringLiteral("S&mooth:"), smooth_);
     seconds_ = new QSpinBox;
