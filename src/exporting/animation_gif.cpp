@@ -327,7 +327,8 @@ void indexInOwnTable(ColorTable& table, const PixelClasses& classes, const Color
 
 } // namespace
 
-QByteArray SpinAnimationGif(const Document& doc, int scale, int smooth)
+QByteArray SpinAnimationGif(const Document& doc, int scale, int smooth,
+                            const std::function<bool(int done, int total)>& progress)
 {
     const int n = SmoothFrameCount(doc, smooth);
     const PixelClasses classes = classifyPixels(doc);
@@ -366,6 +367,8 @@ QByteArray SpinAnimationGif(const Document& doc, int scale, int smooth)
     fillIndexes(classes, QRect(0, 0, kPictureWidth, kPictureHeight), firstIndexes, 0, frame.indexes);
     const auto delay = [smooth](int phase) { return SubframeLength(phase, smooth, kGifFrameDelay); };
     gif.frame(QRect(0, 0, kPictureWidth, kPictureHeight), scale, frame.indexes, {}, NO_TRANSPARENT_COLOR, delay(0));
+    const auto goOn = [&progress, n](int done) { return !progress || progress(done, n); };
+    if (!goOn(1)) return {};
     for (int phase = 1; phase < n; ++phase) {
         // A frame that changes nothing is one transparent pixel.
         const std::vector<bool> changedClasses = changedIn(phase);
@@ -379,13 +382,18 @@ QByteArray SpinAnimationGif(const Document& doc, int scale, int smooth)
             indexInOwnTable(own, classes, frameColors, changedClasses, r, frame);
             gif.frame(r, scale, frame.indexes, own.map(), frame.transparent, delay(phase));
         }
+        if (!goOn(phase + 1)) return {};
     }
     return gif.finish();
 }
 
-void ExportSpinAnimation(const Document& doc, const QString& path, int scale, int smooth)
+bool ExportSpinAnimation(const Document& doc, const QString& path, int scale, int smooth,
+                         const std::function<bool(int done, int total)>& progress)
 {
-    WriteFileSafely(path, SpinAnimationGif(doc, scale, smooth));
+    const QByteArray gif = SpinAnimationGif(doc, scale, smooth, progress);
+    if (gif.isEmpty()) return false;
+    WriteFileSafely(path, gif);
+    return true;
 }
 
 bool SpinAnimationIsStill(const Document& doc)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace rv {
 
@@ -20,11 +21,16 @@ constexpr int kGifFrameDelay = 12; // hundredths of a second: the spin timer's 1
 // Throws RejectedFile when a frame shows more than 256 colours (a picture whose own colours fill the
 // palette, spinning colours it does not hold).
 // A single frame has no loop block: there is nothing to repeat.
-QByteArray SpinAnimationGif(const Document& doc, int scale, int smooth = 1);
+// progress is told after each frame (done of total) and stops the GIF by returning false: the
+// result is then empty.
+QByteArray SpinAnimationGif(const Document& doc, int scale, int smooth = 1,
+                            const std::function<bool(int done, int total)>& progress = {});
 
-// Writes that GIF to path, beside it first and renamed over it when complete. All or nothing: throws
-// RejectedFile or PlatformError, and an existing file at path is then as it was.
-void ExportSpinAnimation(const Document& doc, const QString& path, int scale, int smooth = 1);
+// Writes that GIF to path, beside it first and renamed over it when complete; false, and nothing
+// written, when progress stopped it. All or nothing: throws RejectedFile or PlatformError, and an
+// existing file at path is then as it was.
+bool ExportSpinAnimation(const Document& doc, const QString& path, int scale, int smooth = 1,
+                         const std::function<bool(int done, int total)>& progress = {});
 
 // True when every frame shows the same picture: the spin area is empty.
 bool SpinAnimationIsStill(const Document& doc);

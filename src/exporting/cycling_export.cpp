@@ -214,8 +214,7 @@ bool ExportAnimation(const Document& doc, const QString& path, AnimationFormat f
     };
     switch (format) {
     case AnimationFormat::Gif:
-        ExportSpinAnimation(doc, path, settings.scale, settings.smooth);
-        return true;
+        return ExportSpinAnimation(doc, path, settings.scale, settings.smooth, settings.progress);
     case AnimationFormat::Webp:
         return shared(SharedFormat::Webp);
     case AnimationFormat::Mp4:

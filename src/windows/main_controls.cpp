@@ -13,8 +13,8 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>

@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(FormatsScalesSmooth, Videos,
 TEST_F(SharedFormatsStopped, LeaveNoFileAndTheOldOneAsItWas)
 {
     const Document doc = loadDocument(put(QStringLiteral("spin.bmp"), spinPicture(4, corner)));
-    for (const char* name : {"old.webp", "old.mp4", "new.webm"}) {
+    for (const char* name : {"old.gif", "old.webp", "old.mp4", "new.webm"}) {
         SCOPED_TRACE(name);
         const QString path = dir.filePath(QString::fromLatin1(name));
         const bool existed = QByteArray(name).startsWith("old");
@@ -287,14 +287,15 @@ TEST_F(SharedFormatsStopped, LeaveNoFileAndTheOldOneAsItWas)
         settings.lengthMs = 960; // two cycles of 4 steps
         settings.progress = [&told, name](int done, int total) {
             told.push_back(done);
-            EXPECT_EQ(total, QByteArray(name).endsWith("webp") ? 4 : 8);
+            const QByteArray n(name);
+            EXPECT_EQ(total, n.endsWith("webp") || n.endsWith("gif") ? 4 : 8);
             return done < 2;
         };
         EXPECT_FALSE(ExportAnimation(doc, path, *animationFormatOf(path), settings));
         EXPECT_EQ(told, (std::vector<int>{1, 2}));
         EXPECT_EQ(QFileInfo::exists(path) ? readFile(path) : QByteArray(), existed ? QByteArray("old") : QByteArray());
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3) << "the picture and the two old files only";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4) << "the picture and the three old files only";
 }
 
 TEST(VideoLength, HoldsWholeCyclesOfAtLeastTheLengthAsked)
