@@ -409,12 +409,14 @@ TEST_F(Desktop, ASettingsFileOverOneMegabyteIsIgnoredAndSaidToBeSo)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 #endif
-    start(picture);
-    // Beside the panels, where the picture's hints do not replace it.
-    EXPECT_EQ(controls().NoticePanel->text(), QStringLiteral("Settings ignored: rotavue.conf is larger than 1 MB."));
-    EXPECT_FALSE(controls().NoticePanel->isHidden());
+    start(QString());
+    const QString ignored = QStringLiteral("Settings ignored: rotavue.conf is larger than 1 MB.");
+    EXPECT_EQ(controls().NoticePanel->text(), ignored);
     EXPECT_TRUE(recentMenu().isEmpty());
     form1->LoadPicture(picture);
+    // Beside the panels, where the picture's hints do not replace it.
+    EXPECT_EQ(controls().NoticePanel->text(), ignored);
+    EXPECT_FALSE(controls().NoticePanel->isHidden());
     EXPECT_EQ(QFileInfo(settingsFile()).size(), huge) << "not written either";
     QFile::remove(settingsFile());
 }
