@@ -5,6 +5,7 @@
 #include "cli/command_line.h"
 #include "document/document.h"
 
+#include <QCommandLineOption>
 #include <QStringList>
 #include <span>
 
@@ -20,8 +21,13 @@ int infoCommand(const QStringList& args);
 int describeFiles(const QStringList& files, bool json);
 // rotavue export FILE -o OUT.gif|.webp|.mp4|.webm|.lbm|.iff|.json [--scale N] [--smooth K] [--seconds S]
 int exportCommand(const QStringList& args);
-// rotavue frames FILE -o DIR [--scale 1..4]
+// rotavue frames FILE -o DIR [--scale 1..4] [--smooth K]
 int framesCommand(const QStringList& args);
+// --smooth K of export and frames, and its value: 1 to 8, or 0 for anything else (a usage error
+// that says kSmoothUsage).
+QCommandLineOption smoothOption();
+int smoothValue(const QString& value);
+inline const QString kSmoothUsage = QStringLiteral("--smooth must be a whole number from 1 to 8.");
 // rotavue recover --list [--json] | rotavue recover ID -o OUT.bmp
 int recoverCommand(const QStringList& args);
 

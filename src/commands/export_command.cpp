@@ -46,6 +46,21 @@ ExportProgress terminalProgress()
 
 } // namespace
 
+QCommandLineOption smoothOption()
+{
+    return QCommandLineOption(QStringLiteral("smooth"),
+                              QStringLiteral("1 to 8 (default 1): each 120 ms step as K frames that blend every "
+                                             "spin color into the next one."),
+                              QStringLiteral("K"), QStringLiteral("1"));
+}
+
+int smoothValue(const QString& value)
+{
+    bool ok = false;
+    const int smooth = value.toInt(&ok);
+    return ok && smooth >= 1 && smooth <= kMaxSmooth ? smooth : 0;
+}
+
 int exportCommand(const QStringList& args)
 {
     const QString name = QStringLiteral("rotavue export");
@@ -61,10 +76,7 @@ int exportCommand(const QStringList& args)
                                    QStringLiteral("Every pixel repeated N times: 1 to 4 (default 1) for GIF and "
                                                   "WebP, 2 or 4 (default 4) for a video."),
                                    QStringLiteral("N"));
-    const QCommandLineOption smooth(QStringLiteral("smooth"),
-                                    QStringLiteral("1 to 8 (default 1): each 120 ms step as K frames that blend "
-                                                   "every spin color into the next one."),
-                                    QStringLiteral("K"), QStringLiteral("1"));
+    const QCommandLineOption smooth = smoothOption();
     const QCommandLineOption seconds(QStringLiteral("seconds"),
                                      QStringLiteral("A video's shortest length (default 6, at most 600): it holds "
                                                     "whole cycles."),
@@ -94,10 +106,8 @@ int exportCommand(const QStringList& args)
     if (parser.isSet(smooth) && !hasFrames(*format))
         return usageError(name, QStringLiteral("--smooth applies to GIF, WebP and video only: an ILBM or the "
                                                "player's JSON holds the colors, and its viewer spins them."));
-    bool ok = false;
-    settings.smooth = parser.value(smooth).toInt(&ok);
-    if (!ok || settings.smooth < 1 || settings.smooth > kMaxSmooth)
-        return usageError(name, QStringLiteral("--smooth must be a whole number from 1 to 8."));
+    settings.smooth = smoothValue(parser.value(smooth));
+    if (settings.smooth == 0) return usageError(name, kSmoothUsage);
     if (parser.isSet(seconds) && !video)
         return usageError(name, QStringLiteral("--seconds applies to MP4 and WebM only: a GIF or WebP loops by "
                                                "itself, and an ILBM or the player's JSON has no length."));

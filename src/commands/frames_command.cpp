@@ -57,10 +57,7 @@ int framesCommand(const QStringList& args)
                                     QStringLiteral("The folder to write to."), QStringLiteral("DIR"));
     const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("1 to 4: every pixel repeated N times."),
                                    QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption smooth(QStringLiteral("smooth"),
-                                    QStringLiteral("1 to 8 (default 1): each 120 ms step as K frames that blend "
-                                                   "every spin color into the next one."),
-                                    QStringLiteral("K"), QStringLiteral("1"));
+    const QCommandLineOption smooth = smoothOption();
     parser.addOptions({output, scale, smooth});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The bitmap."));
     if (const int status = parseCommand(parser, QStringLiteral("frames"), args); status >= 0) return status;
@@ -71,10 +68,8 @@ int framesCommand(const QStringList& args)
         return status;
     const int factor = scaleOption(parser.value(scale));
     if (factor == 0) return usageError(name, QStringLiteral("--scale must be 1, 2, 3 or 4."));
-    bool ok = false;
-    const int subframes = parser.value(smooth).toInt(&ok);
-    if (!ok || subframes < 1 || subframes > kMaxSmooth)
-        return usageError(name, QStringLiteral("--smooth must be a whole number from 1 to 8."));
+    const int subframes = smoothValue(parser.value(smooth));
+    if (subframes == 0) return usageError(name, kSmoothUsage);
     if (folderState(folder) > 0) {
         reportFailure(folder, QStringLiteral("Not a folder: %1").arg(folder));
         return kFileFailed;
