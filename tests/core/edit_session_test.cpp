@@ -34,6 +34,8 @@ enum class Event {
     Import,       // an imported picture, which has no file
     PaletteAbove, // Palette Edit OK that changes only a slot beyond N
     PaletteSame,  // Palette Edit OK that changes nothing
+    Play,         // the palette starts spinning (Space, or the Play button)
+    Stop,         // it stops
 };
 
 class EditSessionTest : public TempFilesTest {
@@ -103,6 +105,12 @@ protected:
                 SetSpinColors(d, count, colors);
             });
             break;
+        case Event::Play:
+            s.document().Spinning = true;
+            break;
+        case Event::Stop:
+            s.document().Spinning = false;
+            break;
         }
     }
 
@@ -165,6 +173,9 @@ TEST_F(EditSessionTest, EventSequencesGiveTheirStepsAndUnsavedWork)
          true,
          "Free hand"},
         {"Palette Edit in a stroke ends the stroke first", {Press, Move, PaletteAbove}, 2, 0, true, "Palette Edit"},
+        {"Play in a stroke ends the stroke first", {Press, Move, Play, Release, Stop}, 1, 0, true, "Free hand"},
+        {"Play in a stroke, then undo once it stops", {Press, Play, Release, Stop, Undo}, 0, 1, false, ""},
+        {"a press while spinning draws nothing", {Play, Press, Release, Stop}, 0, 0, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
