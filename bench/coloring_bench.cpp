@@ -35,7 +35,7 @@ void runGradient(benchmark::State& state, void (*gradient)(Document&, const Drag
     Feedback quiet;
     for (auto _ : state) {
         gradient(doc, drag, quiet);
-        benchmark::DoNotOptimize(doc.SpinFrames[0].get());
+        benchmark::DoNotOptimize(doc.PreviewFrame.get());
     }
 }
 

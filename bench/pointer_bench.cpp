@@ -28,7 +28,7 @@ Document documentWithTool(ToolCode tool)
 struct Session {
     explicit Session(ToolCode tool) : session(documentWithTool(tool)) { session.attach(ctx); }
     EditSession session;
-    test::BareToolContext ctx{session.document()};
+    test::BareToolHost ctx{session.document()};
 };
 
 // A left-button stroke, released at the last point when it goes.

@@ -26,14 +26,11 @@ public:
         form.StartSpinning();
         for (int i = 0; i < 32; ++i) form.Timer1Timer();
     }
-    // Back to the start of the first cycle, progress bar showing: the next tick builds frame 1 again.
+    // Stopped and started again, progress bar showing: the next tick builds frame 1 again.
     void forgetFirstFrame()
     {
-        Document& doc = form.document();
-        doc.SpinPhase = 0;
-        doc.SpinFrameCount = 1;
-        test::MainWindowDriver::controls(form).ProgressBar1->setValue(0);
-        test::MainWindowDriver::controls(form).ProgressBar1->show();
+        form.StopSpinning();
+        form.StartSpinning();
     }
     QTemporaryDir dir;
     TForm1 form;
@@ -48,7 +45,7 @@ void BM_BuildSpinFrame(benchmark::State& state)
         state.ResumeTiming();
         w.form.Timer1Timer();
     }
-    if (w.form.document().SpinFrameCount != 2) state.SkipWithError("no frame was built");
+    if (w.form.spinAnimation().SpinFrameCount != 2) state.SkipWithError("no frame was built");
 }
 BENCHMARK(BM_BuildSpinFrame)->Unit(benchmark::kMicrosecond);
 
@@ -56,7 +53,7 @@ void BM_SpinReplayTick(benchmark::State& state)
 {
     SpinningWindow w;
     for (auto _ : state) w.form.Timer1Timer();
-    if (w.form.document().SpinFrameCount != 32) state.SkipWithError("frames were built");
+    if (w.form.spinAnimation().SpinFrameCount != 32) state.SkipWithError("frames were built");
 }
 BENCHMARK(BM_SpinReplayTick)->Unit(benchmark::kMicrosecond);
 

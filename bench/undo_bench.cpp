@@ -42,7 +42,7 @@ struct SpinSession {
         ctx.redrawView(QRect(0, 0, kPictureWidth, kPictureHeight));
     }
     EditSession session;
-    test::BareToolContext ctx{session.document()};
+    test::BareToolHost ctx{session.document()};
 };
 
 void undoRedo(benchmark::State& state, SpinSession& s)
@@ -59,10 +59,7 @@ void undoRedo(benchmark::State& state, SpinSession& s)
 void BM_UndoRedoStroke(benchmark::State& state)
 {
     SpinSession s;
-    Document& doc = s.session.document();
-    doc.PageMode = 1;
-    doc.ToolCode = ToolCode::Brush;
-    doc.ToolSize = 3;
+    s.session.chooseTool(1, 4, ToolCode::Brush, 3);
     s.session.press(QPoint(20, 30), Qt::LeftButton, false);
     for (int x = 20; x < 300; x += 5)
         s.session.move(QPoint(x, 30 + x / 4), false);

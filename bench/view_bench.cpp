@@ -28,7 +28,7 @@ void BM_RebuildColorLayersOne(benchmark::State& state)
     Document doc = fullDocument();
     for (auto _ : state) {
         RebuildColorLayers(doc, 7);
-        benchmark::DoNotOptimize(doc.SpinFrames[0]->scanLine(0));
+        benchmark::DoNotOptimize(doc.PreviewFrame->scanLine(0));
     }
 }
 BENCHMARK(BM_RebuildColorLayersOne)->Unit(benchmark::kMicrosecond);
@@ -38,7 +38,7 @@ void BM_RebuildColorLayersAll(benchmark::State& state)
     Document doc = fullDocument();
     for (auto _ : state) {
         RebuildColorLayers(doc, kAllLayers);
-        benchmark::DoNotOptimize(doc.SpinFrames[0]->scanLine(0));
+        benchmark::DoNotOptimize(doc.PreviewFrame->scanLine(0));
     }
 }
 BENCHMARK(BM_RebuildColorLayersAll)->Unit(benchmark::kMicrosecond);

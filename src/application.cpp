@@ -36,7 +36,7 @@ int rotavue_application_main(int argc, char* argv[])
     const QStringList args = QApplication::arguments();
     form1.FormCreate(QString());
     form1.StartJournal(args.size() > 1 ? args.at(1) : QString(), rv::recoveryFolder());
-    rv::ui::exitAfterFirstPaintIfAsked(form1.document().loaded() ? form1.pictureControl() : &form1);
+    rv::ui::exitAfterFirstPaintIfAsked(form1.editSession().document().loaded() ? form1.pictureControl() : &form1);
     form1.show();
     return app.exec();
 }

@@ -7,28 +7,28 @@
 
 namespace rv {
 
-void BeginSpinning(Document& doc)
+void BeginSpinning(SpinAnimation& animation)
 {
-    doc.SpinPhase = 0;
-    doc.Spinning = true;
+    animation.SpinPhase = 0;
+    animation.Spinning = true;
 }
 
-void EndSpinning(Document& doc)
+void EndSpinning(SpinAnimation& animation)
 {
-    for (int f = 1; f < kMaxSpinColors; ++f)
-        doc.SpinFrames[f].reset();
-    doc.SpinFrameCount = 1;
-    doc.Spinning = false;
-    doc.SpinPhase = 0;
+    for (auto& frame : animation.SpinFrames)
+        frame.reset();
+    animation.SpinFrameCount = 1;
+    animation.Spinning = false;
+    animation.SpinPhase = 0;
 }
 
 namespace {
 
-void buildFrame(Document& doc, int phase, Feedback& feedback)
+void buildFrame(SpinAnimation& animation, const Document& doc, int phase, Feedback& feedback)
 {
-    auto& frame = doc.SpinFrames[phase];
+    auto& frame = animation.SpinFrames[phase];
     frame = std::make_unique<LayerBitmap>();
-    doc.SpinFrameCount = std::max(doc.SpinFrameCount, phase + 1);
+    animation.SpinFrameCount = std::max(animation.SpinFrameCount, phase + 1);
     // One pass over the layer masks builds the whole frame; the bar then moves over the layers of
     // this frame as it would layer by layer, a repaint only where the percentage changes.
     BuildSpinFrame(doc, phase, *frame);
@@ -40,20 +40,21 @@ void buildFrame(Document& doc, int phase, Feedback& feedback)
 
 } // namespace
 
-SpinStep AdvanceSpin(Document& doc, LayerBitmap& view, Feedback& feedback)
+SpinStep AdvanceSpin(SpinAnimation& animation, const Document& doc, LayerBitmap& view, Feedback& feedback)
 {
     SpinStep step;
-    if (!doc.loaded() || !doc.Spinning) return step;
+    if (!doc.loaded() || !animation.Spinning) return step;
     const int n = doc.SpinColorCount;
-    doc.SpinPhase = doc.SpinPhase < n - 1 ? doc.SpinPhase + 1 : 0;
-    const int p = doc.SpinPhase;
-    if (p > doc.SpinFrameCount - 1) {
-        buildFrame(doc, p, feedback);
+    animation.SpinPhase = animation.SpinPhase < n - 1 ? animation.SpinPhase + 1 : 0;
+    const int p = animation.SpinPhase;
+    if (p > animation.SpinFrameCount - 1) {
+        buildFrame(animation, doc, p, feedback);
         step.built = true;
     }
-    ComposeSpinFrame(*doc.InputImage, *doc.SpinAreaLayer, *doc.SpinFrames[p], view);
+    const LayerBitmap& frame = p == 0 ? *doc.PreviewFrame : *animation.SpinFrames[p];
+    ComposeSpinFrame(*doc.InputImage, *doc.SpinAreaLayer, frame, view);
     step.phase = p;
-    step.framesComplete = doc.SpinFrameCount == n;
+    step.framesComplete = animation.SpinFrameCount == n;
     return step;
 }
 

@@ -26,19 +26,14 @@ void freshLayers(Document& doc, int n, bool clearMasks)
         else
             doc.SpinColorLayers[k].reset();
     }
-    if (!doc.SpinFrames[0]) doc.SpinFrames[0] = std::make_unique<LayerBitmap>();
+    if (!doc.PreviewFrame) doc.PreviewFrame = std::make_unique<LayerBitmap>();
     // Blackened in place: the frame keeps pixels of its own, and no second picture-sized image is
     // kept beside it to share.
-    doc.SpinFrames[0]->fill(kBlack);
-    for (int f = 1; f < kMaxSpinColors; ++f)
-        doc.SpinFrames[f].reset();
-    doc.SpinFrameCount = 1;
-    doc.SpinPhase = 0;
+    doc.PreviewFrame->fill(kBlack);
     if (!doc.InputImage) doc.InputImage = std::make_unique<LayerBitmap>();
 
-    doc.BeginIndex = 0;
-    doc.EndIndex = n - 1;
-    doc.Spinning = false;
+    doc.SpinColorCount = std::uint8_t(n);
+    doc.selectWholeRamp();
     doc.TextPending = false;
 }
 

@@ -13,8 +13,8 @@ Document blankDocument(int n);
 
 // What a fresh picture of n spin colours starts with besides its pixels, palette and header: the
 // spin area and colour layers 0..n-1, black unless clearMasks is false (when a decoder writes them
-// whole next), the layers beyond n released; frame 0 black and the only frame, at phase 0; an input
-// image raster, not yet drawn; colours 0..n-1 chosen, not spinning, no text pending.
+// whole next), the layers beyond n released; the colouring preview black; an input image raster,
+// not yet drawn; n spin colours, 0..n-1 chosen, no text pending.
 // Rasters already there are refilled in place rather than released and allocated again.
 void freshLayers(Document& doc, int n, bool clearMasks);
 

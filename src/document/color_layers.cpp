@@ -43,8 +43,8 @@ void RebuildColorLayers(Document& doc, int index)
             for (int w = 0; w < MaskBitmap::kWordCount; ++w) layer[w] &= ~painted[w];
         }
     }
-    doc.SpinFrames[0]->fill(kWhite);
-    BuildSpinFrame(doc, 0, *doc.SpinFrames[0]);
+    doc.PreviewFrame->fill(kWhite);
+    BuildSpinFrame(doc, 0, *doc.PreviewFrame);
 }
 
 void RefillFirstColorLayer(Document& doc)

@@ -7,7 +7,7 @@ void Document::releaseLayers()
     PixelBuffer.reset();
     SpinAreaLayer.reset();
     for (auto& layer : SpinColorLayers) layer.reset();
-    for (auto& frame : SpinFrames) frame.reset();
+    PreviewFrame.reset();
     InputImage.reset();
 }
 

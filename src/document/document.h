@@ -78,20 +78,19 @@ struct EditingState {
     int EndIndex = 15;
 };
 
-// The pending text of the text tool and the spinning palette's frames.
-struct TextAndAnimationState {
+// The pending text of the text tool.
+struct PendingTextState {
     bool TextPending = false;
     int TextX = 0, TextY = 0;
     bool TextInSpinColor = false;
     // The text tool's rendered text.
     TextRaster TextImage;
-    bool Spinning = false;
-    std::array<std::unique_ptr<LayerBitmap>, kMaxSpinColors> SpinFrames;
-    int SpinFrameCount = 0;
-    int SpinPhase = 0;
 };
 
-struct Document : PictureData, EditingState, TextAndAnimationState {
+struct Document : PictureData, EditingState, PendingTextState {
+    // Frame 0 of the spin frames: the colouring preview, every coloured pixel in its spin colour.
+    // The frames of the later phases belong to the animation while it runs.
+    std::unique_ptr<LayerBitmap> PreviewFrame;
     bool PictureChanged = false;
     QString FileName; // the file the picture was loaded from or saved to; empty while it has none
     // A picture imported and not saved yet: the file it was made from, which is never written.
@@ -101,8 +100,15 @@ struct Document : PictureData, EditingState, TextAndAnimationState {
     const PictureData& picture() const { return *this; }
     EditingState& editing() { return *this; }
     const EditingState& editing() const { return *this; }
-    TextAndAnimationState& textAndAnimation() { return *this; }
-    const TextAndAnimationState& textAndAnimation() const { return *this; }
+    PendingTextState& pendingText() { return *this; }
+    const PendingTextState& pendingText() const { return *this; }
+
+    // Begin and End span the whole ramp of spin colours.
+    void selectWholeRamp()
+    {
+        BeginIndex = 0;
+        EndIndex = SpinColorCount - 1;
+    }
 
     bool loaded() const { return !FileName.isEmpty() || !ImportedFrom.isEmpty(); }
     // False for an imported picture until it is saved: a save must ask for a name.

@@ -78,7 +78,7 @@ void RedrawView(const Document& doc, LayerBitmap& view, const ViewOptions& optio
     }
     const std::uint32_t spinColor = doc.SpinAreaColor | kOpaque;
     for (int py = r.top(); py <= r.bottom(); ++py) {
-        const std::uint32_t* preview = options.setupPage ? nullptr : std::as_const(*doc.SpinFrames[0]).scanLine(py);
+        const std::uint32_t* preview = options.setupPage ? nullptr : std::as_const(*doc.PreviewFrame).scanLine(py);
         composeRow(view.scanLine(py), options.showPicture ? doc.InputImage->scanLine(py) : nullptr, preview,
                    spin ? spin->words() + py * MaskBitmap::kWordsPerRow : nullptr, r.left(), r.right(), spinColor);
     }

@@ -304,9 +304,6 @@ template <typename Source> std::optional<RecoveredWork> readRecords(Source& sour
     Document& doc = work->doc;
     doc.FileName = work->origin.fileName;
     doc.ImportedFrom = work->origin.fileName.isEmpty() ? work->origin.importedFrom : QString();
-    doc.PictureChanged = true;
-    doc.BeginIndex = 0;
-    doc.EndIndex = doc.SpinColorCount - 1;
     return work;
 }
 

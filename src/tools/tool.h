@@ -13,12 +13,11 @@
 
 namespace rv {
 
-// What a tool may reach. The main window implements it over its controls; tests and benchmarks
-// implement it over a bare document.
-class ToolContext {
+// What the window gives the tools: the view, its repaints and the few requests they make. The main
+// window implements it over its controls; tests and benchmarks over a view of their own.
+class ToolHost {
 public:
-    virtual ~ToolContext() = default;
-    virtual Document& document() = 0;
+    virtual ~ToolHost() = default;
     // The 320x200 view the picture control shows.
     virtual LayerBitmap& view() = 0;
     // Caption and progress of long operations (the gradients).
@@ -31,9 +30,32 @@ public:
     virtual void setPictureHint(const QString& hint) = 0;
     // BeginIndex or EndIndex changed: the palette strip and the swatches follow.
     virtual void paletteChanged() = 0;
-    // Starts placing a text, in the spin colour or (inSpinColor false) the clear colour, or goes on
-    // with the text already pending.
-    virtual void startText(bool inSpinColor) = 0;
+};
+
+// What a tool may reach during one event: the document it edits and the host's view and requests.
+// The editing session makes one for each event it hands the tools, over its own document.
+class ToolContext {
+public:
+    ToolContext(Document& doc, ToolHost& host) : doc_(doc), host_(host) {}
+
+    Document& document() { return doc_; }
+    LayerBitmap& view() { return host_.view(); }
+    Feedback& feedback() { return host_.feedback(); }
+    void redrawView(const QRect& r) { host_.redrawView(r); }
+    void repaint(const QRect& r) { host_.repaint(r); }
+    void setPictureHint(const QString& hint) { host_.setPictureHint(hint); }
+    void paletteChanged() { host_.paletteChanged(); }
+
+    // Asks for a text to be placed, in the spin colour or (inSpinColor false) the clear colour; the
+    // one who made the context starts it, or goes on with the text already pending.
+    void startText(bool inSpinColor) { textAsked_ = inSpinColor ? TextAsked::InSpinColor : TextAsked::InClearColor; }
+    enum class TextAsked { No, InSpinColor, InClearColor };
+    TextAsked textAsked() const { return textAsked_; }
+
+private:
+    Document& doc_;
+    ToolHost& host_;
+    TextAsked textAsked_ = TextAsked::No;
 };
 
 // One pointer event at a picture pixel, with the buttons of the stroke it belongs to: those pressed

@@ -24,7 +24,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<
     controls = buildMainControls(*this);
     controls.ShowImage->setImage(&view.image());
     wireMainControls(controls, *this);
-    session.attach(toolWindow);
+    session.attach(toolHost);
     session.observe(&journal);
     // Until a picture is journalled again; the hints have a panel of their own.
     journal.onFailure([this](const QString& reason) { showBackupWarning(controls, reason, recoveryRoot); });
@@ -59,16 +59,10 @@ void TForm1::setDialogProvider(std::unique_ptr<ui::Dialogs> provider)
 
 void TForm1::FormCreate(const QString& firstArgument)
 {
-    doc.PageMode = 0;
-    doc.ToolIndex = 4;
+    session.startEditing();
     setShowImageHint(QString());
     controls.SpinAreaCombo->setCurrentIndex(2);
-    doc.SpinAreaColor = 0x00FF00;
     controls.SizeList->setCurrentRow(0);
-    doc.ToolSize = 1;
-    doc.BeginIndex = 0;
-    doc.EndIndex = 15;
-    doc.HasSpinInfo = false;
     if (!firstArgument.isEmpty() && QFileInfo(firstArgument).isFile()) LoadPicture(firstArgument);
     // For as long as the settings are not kept: no hint takes its place.
     if (const QString notice = settingsNotice(); !notice.isEmpty()) showNotice(controls, notice, false);
@@ -78,7 +72,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     // Exit, its shortcut, the close box and the desktop's request all end here. A stroke held
     // meanwhile ends first, so that the question knows of it.
-    endStroke();
+    pointerTakenAway();
     if (!saves.mayReplaceDocument(AfterSave::Close)) {
         event->ignore();
         return;
@@ -92,38 +86,41 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::FormClose()
 {
-    if (doc.Spinning) StopSpinning();
-    if (doc.TextPending) text.end();
-    session.close();
+    showSessionUpdate(session.close());
 }
 
 void TForm1::changeEvent(QEvent* event)
 {
     // The window lost the pointer and the keyboard to another window: a stroke ends there.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) endStroke();
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) pointerTakenAway();
     QMainWindow::changeEvent(event);
 }
 
 void TForm1::About1Click()
 {
-    endStroke();
+    pointerTakenAway();
     ownDialogs.about().exec();
 }
 
 void TForm1::LoadPicture(const QString& path, bool nameFile)
 {
+    if (replaceDocument([&] { return session.load(path, feedback); }, nameFile ? path : QString()))
+        noteRecentFile(path);
+}
+
+bool TForm1::replaceDocument(const std::function<std::optional<SessionUpdate>()>& replace, const QString& file)
+{
     const QString oldCaption = windowTitle();
-    const bool textWasPending = doc.TextPending;
-    endStroke();
-    SessionUpdate shown;
+    std::optional<SessionUpdate> shown;
     try {
-        shown = session.load(path, feedback);
+        shown = replace();
     } catch (const FileFailure& e) {
-        reportReadFailure(e, oldCaption, nameFile ? path : QString());
-        return;
+        reportReadFailure(e, oldCaption, file);
+        return false;
     }
-    noteRecentFile(path);
-    showNewPicture(textWasPending, shown);
+    if (!shown) return false;
+    showSessionUpdate(*shown);
+    return true;
 }
 
 void TForm1::reportReadFailure(const FileFailure& failure, const QString& oldCaption, const QString& file)
@@ -135,17 +132,6 @@ void TForm1::reportReadFailure(const FileFailure& failure, const QString& oldCap
         dialogs->platformError(this, text);
     else
         dialogs->error(this, text);
-}
-
-void TForm1::showNewPicture(bool textWasPending, const SessionUpdate& shown)
-{
-    // A pending text ends with the picture it was meant for.
-    if (textWasPending) text.end();
-    zoom = 100;
-    showPictureControls(controls);
-    showSessionUpdate(shown);
-    // The new picture's journal is being written: a warning about an earlier one goes.
-    if (!journal.folder().isEmpty()) showBackupWarning(controls, QString(), recoveryRoot);
 }
 
 ViewOptions TForm1::viewOptions() const

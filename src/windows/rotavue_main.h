@@ -3,6 +3,7 @@
 // the controls back. The handlers are split by subsystem over rotavue_main_*.cpp.
 #pragma once
 
+#include "animation/spinning.h"
 #include "desktop/desktop_files.h"
 #include "document/document.h"
 #include "document/errors.h"
@@ -14,11 +15,12 @@
 #include "save_flow.h"
 #include "session/edit_session.h"
 #include "text_on_picture.h"
-#include "tool_window.h"
+#include "window_tool_host.h"
 #include "ui/dialogs.h"
 
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,11 +49,10 @@ public:
     // of earlier runs there is offered, then firstArgument opens (asking first, after a recovery).
     void StartJournal(const QString& firstArgument, const QString& root);
 
-    rv::Document& document() { return doc; }
-    const rv::Document& document() const { return doc; }
     const rv::LayerBitmap& viewRaster() const { return view; }
     const rv::History& undoHistory() const { return session.history(); }
     const rv::EditSession& editSession() const { return session; }
+    const rv::SpinAnimation& spinAnimation() const { return animation; }
     // The picture's zoom: 100 to 800 percent of its area, 0 before the first picture.
     int zoomPercent() const { return zoom; }
     // The step that waits for the deferred save to succeed. None once the save has run.
@@ -148,7 +149,7 @@ protected:
 private:
     // The tests and benchmarks reach the controls through their driver.
     friend class rv::test::MainWindowDriver;
-    friend class ToolWindow;
+    friend class WindowToolHost;
     // The widgets, menus, actions, keys and timers, wired to the handlers by wireMainControls.
     rv::MainControls controls;
 
@@ -165,8 +166,6 @@ private:
     void setUpPictureEvents();
     // The picture pixel under the control's pixel (x, y).
     QPoint pictureAt(int x, int y) const;
-    // What the pending text asks of the window.
-    rv::TextOnPicture::Window textCalls();
     QObject* pictureEvents = nullptr;
     rv::PaletteImages paletteImages;
 
@@ -194,8 +193,12 @@ private:
     // Reads path, shows the import dialog and makes its result the document; a failure is reported
     // (its text beginning with path when nameFile) and leaves the document as it was.
     void ImportPicture(const QString& path, bool nameFile = false);
-    // The window's side of a new picture in the document (loaded or imported).
-    void showNewPicture(bool textWasPending, const rv::SessionUpdate& shown);
+    // The window's side of replacing the document (a load, an import, a recovery): the session's
+    // call, then what it changed; a failure is reported (its text beginning with file when given)
+    // and leaves the window as it was. False when it failed or the user cancelled (replace
+    // returned nothing).
+    bool replaceDocument(const std::function<std::optional<rv::SessionUpdate>()>& replace,
+                         const QString& file = QString());
     // A picture that could not be read: the caption back to oldCaption, the box for the failure
     // ("Rotavue" for the platform's errors, "Error" for a refused file), its text after "file: " when
     // file is given.
@@ -207,12 +210,13 @@ private:
     // Shows what a session call changed: the tool state, the view, the palette strip, the Edit menu
     // and the caption.
     void showSessionUpdate(const rv::SessionUpdate& shown);
-    // The picture as the page that shows wants it: on the colouring page the layers fit the spin area
-    // (a pending text ends first); the view, the palette strip and the tool state follow.
+    // The picture as the page that shows wants it (EditSession::fitToPage).
     rv::SessionUpdate fitToPage();
     // A stroke in progress ends before anything takes the pointer away (a modal box or dialog, a
     // load, the close question).
-    void endStroke();
+    void pointerTakenAway();
+    // The animation stopped: its frames go, Play comes up, the locked commands come back.
+    void animationStopped();
     // Undo or redo, and the window as the picture data it restored leaves it.
     void stepThroughHistory(bool undo);
     // Every event of the history on disk as it happens, for the next start after a crash.
@@ -233,8 +237,10 @@ private:
     // The document, its history and the picture tools: every change to the picture data goes
     // through the session.
     rv::EditSession session;
-    rv::Document& doc = session.document();
-    ToolWindow toolWindow{*this};
+    const rv::Document& doc = session.document();
+    // The palette spinning: its phase and frames (Play, Timer1).
+    rv::SpinAnimation animation;
+    WindowToolHost toolHost{*this};
     WindowFeedback feedback{*this, controls};
     rv::LayerBitmap view; // ShowImage's 320x200 surface
     std::unique_ptr<rv::ui::Dialogs> dialogs;
@@ -244,7 +250,7 @@ private:
     QString exportDialogFileName; // the last animation exported
 
     // The text tool's pending text on the picture and its Text input window.
-    rv::TextOnPicture text{controls, session, ownDialogs, textCalls()};
+    rv::TextOnPicture text{controls, session, ownDialogs, [this](const rv::SessionUpdate& shown) { showSessionUpdate(shown); }};
 
     // Palette Edit, Text input and About. Last of the members, so that they go first, while the rest
     // of the window they refer to is still whole.

@@ -17,7 +17,6 @@ void TForm1::PaletteImageMouseUp(Qt::MouseButton button, int x, int)
     if (!doc.loaded()) return;
     const int index = stripIndexAt(doc.SpinColorCount, controls.PaletteImage->width(), x);
     if (index < 0) return;
-    if (button == Qt::LeftButton) doc.BeginIndex = index;
-    else if (button == Qt::RightButton) doc.EndIndex = index;
-    DrawPalettes();
+    if (button == Qt::LeftButton) showSessionUpdate(session.chooseBegin(index));
+    else if (button == Qt::RightButton) showSessionUpdate(session.chooseEnd(index));
 }

@@ -19,12 +19,12 @@ void TForm1::noteRecentFile(const QString& path)
 void TForm1::updateRecentMenu()
 {
     // Locked with Open while the palette spins.
-    showRecentFiles(controls, recent.list(), !doc.Spinning, [this](const QString& path) { OpenRecentClick(path); });
+    showRecentFiles(controls, recent.list(), !session.editsLocked(), [this](const QString& path) { OpenRecentClick(path); });
 }
 
 void TForm1::OpenRecentClick(const QString& path)
 {
-    if (doc.Spinning) return;
+    if (session.editsLocked()) return;
     // Anything but a regular file of that name is refused by the open, without waiting on it.
     if (!QFileInfo::exists(path)) {
         recent.forget(path);
@@ -38,13 +38,13 @@ void TForm1::OpenRecentClick(const QString& path)
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!doc.Spinning && !droppedFile(*event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (!session.editsLocked() && !droppedFile(*event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event)
 {
     const QString path = droppedFile(*event->mimeData());
-    if (doc.Spinning || path.isEmpty()) return;
+    if (session.editsLocked() || path.isEmpty()) return;
     event->acceptProposedAction();
     openOrImport(path, false);
 }

@@ -10,7 +10,7 @@ using namespace rv;
 
 void TForm1::Open1Click()
 {
-    endStroke();
+    pointerTakenAway();
     const QString chosen =
         dialogs->openFileName(this, fileDialogStart(openDialogFileName, doc.loaded() ? doc.sourcePath() : QString()));
     if (!chosen.isEmpty()) openChosenFile(chosen);
@@ -35,8 +35,8 @@ void TForm1::SaveAs1Click()
 
 void TForm1::ExportAnimation1Click()
 {
-    if (!doc.loaded() || doc.Spinning) return;
-    endStroke();
+    if (!doc.loaded() || session.editsLocked()) return;
+    pointerTakenAway();
     exportAnimation(*this, controls, *dialogs, doc, exportDialogFileName);
 }
 
@@ -58,7 +58,7 @@ void TForm1::SavePicture(const QString& targetPath)
 SaveFlow::Window TForm1::saveCalls()
 {
     SaveFlow::Window calls;
-    calls.endStroke = [this] { endStroke(); };
+    calls.endStroke = [this] { pointerTakenAway(); };
     calls.stopSpinning = [this] { StopSpinning(); };
     calls.saved = [this](const QString& path, const SessionUpdate& shown) {
         noteRecentFile(path);

@@ -9,7 +9,7 @@ using namespace rv;
 
 void TForm1::Import1Click()
 {
-    endStroke();
+    pointerTakenAway();
     const QString chosen = dialogs->importFileName(this, importDialogFileName);
     if (!chosen.isEmpty()) importChosenFile(chosen);
 }
@@ -22,25 +22,22 @@ void TForm1::importChosenFile(const QString& chosen, bool nameFile)
 
 void TForm1::ImportPicture(const QString& path, bool nameFile)
 {
-    const QString oldCaption = windowTitle();
-    const bool textWasPending = doc.TextPending;
-    endStroke();
-    SessionUpdate shown;
+    pointerTakenAway();
     QString note;
-    try {
-        const ImportSource source = ReadImportSource(path);
-        ImportOptions options;
-        if (!dialogs->importOptions(this, source, doc.loaded() ? doc.SpinColorCount : 16, options)) return;
-        QuantizedPicture result = ImportResult(source, options);
-        // The picture it replaces hands on its spin colours where the user left room for them.
-        if (doc.loaded())
-            KeepSpinColors(result, options, std::span<const ColorValue>(doc.PaletteTable.data(), doc.SpinColorCount));
-        note = result.note;
-        shown = session.adopt(result, path, feedback);
-    } catch (const FileFailure& e) {
-        reportReadFailure(e, oldCaption, nameFile ? path : QString());
-        return;
-    }
-    showNewPicture(textWasPending, shown);
-    if (!note.isEmpty()) controls.StatusPanel2->setText(note);
+    const bool imported = replaceDocument(
+        [&]() -> std::optional<SessionUpdate> {
+            const ImportSource source = ReadImportSource(path);
+            ImportOptions options;
+            if (!dialogs->importOptions(this, source, doc.loaded() ? doc.SpinColorCount : 16, options))
+                return std::nullopt;
+            QuantizedPicture result = ImportResult(source, options);
+            // The picture it replaces hands on its spin colours where the user left room for them.
+            if (doc.loaded())
+                KeepSpinColors(result, options,
+                               std::span<const ColorValue>(doc.PaletteTable.data(), doc.SpinColorCount));
+            note = result.note;
+            return session.adopt(result, path, feedback);
+        },
+        nameFile ? path : QString());
+    if (imported && !note.isEmpty()) controls.StatusPanel2->setText(note);
 }

@@ -20,23 +20,16 @@ void TForm1::UpdateToolState()
     const std::uint32_t page = setup ? kSetupPageMode : kColoringPageMode;
     const ToolModes modes = shownToolModes(controls, doc.ToolIndex);
 
-    doc.ToolSize = modes.ToolSize;
-    if (setup) {
-        StopSpinning();
-        doc.SpinFrameCount = 1;
-    }
+    if (setup) StopSpinning();
     // While the palette spins, the Play button belongs to the animation.
-    if (!doc.Spinning) {
+    if (!animation.Spinning) {
         setHint(controls.PlayB, playHint(page));
         controls.PlayB->setEnabled(!setup);
     }
-    doc.PageMode = modes.PageMode;
-    doc.ToolIndex = modes.ToolIndex;
+    showSessionUpdate(session.chooseTool(modes.PageMode, modes.ToolIndex, modes.ToolCode, modes.ToolSize));
     controls.SizeList->setVisible(toolHasSize(modes.ToolCode));
     showColoringControls(controls, !setup);
     if (!setup) DrawPalettes();
-
-    doc.ToolCode = modes.ToolCode;
     setShowImageHint(pictureHint(doc.ToolCode, doc.TextPending));
 }
 
@@ -52,21 +45,14 @@ SessionUpdate TForm1::fitToPage()
         const QSignalBlocker block(controls.PageControl1);
         controls.PageControl1->setCurrentWidget(controls.TabSheet1);
     }
-    const bool coloring = controls.PageControl1->currentWidget() == controls.TabSheet2;
-    if (coloring && doc.TextPending) text.end();
-    SessionUpdate shown = session.tidy([coloring](Document& d) {
-        if (!coloring) return;
-        rv::RefillFirstColorLayer(d);
-        rv::RebuildColorLayers(d, kAllLayers);
-    });
-    shown |= SessionUpdate{QRect(0, 0, kPictureWidth, kPictureHeight), true, true, false, false};
-    return shown;
+    return session.fitToPage(controls.PageControl1->currentWidget() == controls.TabSheet2);
 }
 
 void TForm1::ToolButtonClick(int page, int index)
 {
-    doc.ToolIndex = std::uint32_t(index);
-    controls.SizeList->setVisible(toolHasSize(toolCodeFor(std::uint32_t(page), std::uint32_t(index))));
+    const ToolCode code = toolCodeFor(std::uint32_t(page), std::uint32_t(index));
+    showSessionUpdate(session.chooseTool(doc.PageMode, std::uint32_t(index), code, doc.ToolSize));
+    controls.SizeList->setVisible(toolHasSize(code));
     UpdateToolState();
 }
 
@@ -74,7 +60,8 @@ void TForm1::SizeListClick() { UpdateToolState(); }
 
 void TForm1::SpinAreaComboChange()
 {
-    if (const auto color = spinAreaColorOfItem(controls.SpinAreaCombo->currentIndex())) doc.SpinAreaColor = *color;
+    if (const auto color = spinAreaColorOfItem(controls.SpinAreaCombo->currentIndex()))
+        session.chooseSpinAreaColor(*color);
     RedrawWholeView();
 }
 

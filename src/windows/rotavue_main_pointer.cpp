@@ -35,12 +35,10 @@ void TForm1::ShowImageMouseDown(Qt::MouseButton button, bool shift, int x, int y
 
 void TForm1::ShowImageMouseMove(bool shift, int x, int y, bool buttonsHeld)
 {
-    if (!doc.loaded() || doc.Spinning) return;
-    // A stroke whose release never came ends before the move is followed.
-    if (!buttonsHeld) showSessionUpdate(session.endStroke());
+    if (!doc.loaded() || session.editsLocked()) return;
     const QPoint at = pictureAt(x, y);
     controls.StatusPanel1->setText(QStringLiteral("X=%1 Y=%2").arg(at.x()).arg(at.y()));
-    showSessionUpdate(session.move(at, shift));
+    showSessionUpdate(session.move(at, shift, buttonsHeld));
 }
 
 void TForm1::ShowImageMouseUp(Qt::MouseButton, bool shift, int x, int y)
@@ -57,14 +55,5 @@ bool TForm1::ShowImageDragOver() const { return doc.TextPending; }
 
 void TForm1::ShowImageEndDrag(int x, int y)
 {
-    text.place(pictureAt(x, y));
-}
-
-TextOnPicture::Window TForm1::textCalls()
-{
-    TextOnPicture::Window calls;
-    calls.redrawView = [this] { RedrawWholeView(); };
-    calls.updateToolState = [this] { UpdateToolState(); };
-    calls.show = [this](const SessionUpdate& shown) { showSessionUpdate(shown); };
-    return calls;
+    showSessionUpdate(session.placeText(pictureAt(x, y)));
 }

@@ -2,7 +2,6 @@
 // crash.
 #include "rotavue_main.h"
 
-#include "document/color_layers.h"
 #include "recovery/recovery.h"
 
 #include <QFileInfo>
@@ -22,13 +21,13 @@ void TForm1::StartJournal(const QString& firstArgument, const QString& root)
 
 void TForm1::RecoverWork1Click()
 {
-    if (doc.Spinning || recoveryRoot.isEmpty()) return;
+    if (session.editsLocked() || recoveryRoot.isEmpty()) return;
     offerRecovery();
 }
 
 void TForm1::offerRecovery()
 {
-    endStroke();
+    pointerTakenAway();
     recoveryChosen = dialogs->recoverWork(this, recoveryRoot);
     // The picture's unsaved changes are asked about first; a save they need runs before the
     // recovery, in Timer2's tick.
@@ -45,21 +44,16 @@ void TForm1::relistRecovery()
 
 void TForm1::updateRecoverMenu()
 {
-    controls.RecoverWork1->setEnabled(recoveryOffered && !doc.Spinning);
+    controls.RecoverWork1->setEnabled(recoveryOffered && !session.editsLocked());
 }
 
 void TForm1::RecoverWork(const QString& root, const QString& id)
 {
     std::optional<ClaimedJournal> claimed = claimJournal(root, id);
     if (!claimed) return;
-    const bool textWasPending = doc.TextPending;
-    const bool fileUnchanged = claimed->work.fileUnchanged();
-    SessionUpdate shown =
-        session.recover(std::move(claimed->work.doc), std::move(claimed->work.history), fileUnchanged);
-    setWindowTitle(doc.hasFile() ? documentCaption(doc.FileName) : importedCaption(doc.ImportedFrom));
-    journal.adopt(std::move(*claimed), session.history());
-    // What showing it fits (the colour layers to the spin area) belongs to the state recovered, and
-    // is journalled as such.
-    shown |= session.tidy([](Document& d) { rv::RebuildColorLayers(d, kAllLayers); });
-    showNewPicture(textWasPending, shown);
+    replaceDocument([&] {
+        RecoveredWork& work = claimed->work;
+        return session.recover(std::move(work.doc), std::move(work.history), work.fileUnchanged(),
+                               [&](const History& history) { journal.adopt(std::move(*claimed), history); });
+    });
 }

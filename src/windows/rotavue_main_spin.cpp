@@ -20,7 +20,7 @@ void TForm1::PlayBClick()
     }
     StartSpinning();
     // It spins all the same, but every frame is the picture as it is.
-    if (doc.Spinning && SpinAnimationIsStill(doc))
+    if (animation.Spinning && SpinAnimationIsStill(doc))
         controls.StatusPanel2->setText(
             QStringLiteral("Nothing spins yet: mark a spin area on the setup page and give it colours."));
 }
@@ -28,7 +28,8 @@ void TForm1::PlayBClick()
 void TForm1::StartSpinning()
 {
     if (!doc.loaded()) return;
-    BeginSpinning(doc);
+    showSessionUpdate(session.lockForSpinning());
+    BeginSpinning(animation);
     showSpinning(controls, true);
     updateRecentMenu();
     updateRecoverMenu();
@@ -40,50 +41,47 @@ void TForm1::StartSpinning()
 
 void TForm1::StopSpinning()
 {
-    if (!doc.loaded() || !doc.Spinning) return;
-    EndSpinning(doc);
+    showSessionUpdate(session.finishPending(Pending::Spinning));
+}
+
+void TForm1::animationStopped()
+{
+    EndSpinning(animation);
     showSpinning(controls, false);
     updateRecentMenu();
     updateRecoverMenu();
-    updateEditMenu();
     feedback.showProgress(false);
-    RedrawWholeView();
-    UpdateToolState();
 }
 
 void TForm1::Timer1Timer()
 {
-    const SpinStep step = AdvanceSpin(doc, view, feedback);
+    const SpinStep step = AdvanceSpin(animation, doc, view, feedback);
     // Disabled, with the bar showing, only until the last frame of the first cycle is built.
     if (step.framesComplete) {
         controls.PlayB->setEnabled(true);
         feedback.showProgress(false);
     }
-    if (doc.Spinning) controls.ShowImage->update();
+    if (animation.Spinning) controls.ShowImage->update();
 }
 
 void TForm1::PaletteImageDblClick()
 {
     if (!doc.loaded()) return;
-    endStroke();
+    pointerTakenAway();
     StopSpinning();
-    doc.BeginIndex = 0;
-    doc.EndIndex = 0;
+    showSessionUpdate(session.chooseBegin(0));
+    showSessionUpdate(session.chooseEnd(0));
     ownDialogs.paletteEdit().exec(); // OK has handed the colours over already
-    doc.EndIndex = doc.SpinColorCount - 1;
+    showSessionUpdate(session.chooseWholeRamp());
     PageControl1Change();
 }
 
 void TForm1::PaletteEdit1Click()
 {
     if (!doc.loaded()) return;
-    endStroke();
+    pointerTakenAway();
     StopSpinning();
     ownDialogs.paletteEdit().exec();
-    // Fewer colours than before: Begin and End stay on the strip.
-    const int last = std::max(0, doc.SpinColorCount - 1);
-    doc.BeginIndex = std::min(doc.BeginIndex, last);
-    doc.EndIndex = std::min(doc.EndIndex, last);
     PageControl1Change();
 }
 

@@ -13,23 +13,33 @@ void TForm1::updateEditMenu()
     const History& history = session.history();
     controls.Undo1->setText(undoActionText(history));
     controls.Redo1->setText(redoActionText(history));
-    controls.Undo1->setEnabled(!doc.Spinning && history.canUndo());
-    controls.Redo1->setEnabled(!doc.Spinning && history.canRedo());
+    controls.Undo1->setEnabled(!session.editsLocked() && history.canUndo());
+    controls.Redo1->setEnabled(!session.editsLocked() && history.canRedo());
 }
 
 void TForm1::showSessionUpdate(const SessionUpdate& shown)
 {
+    if (shown.spinningEnded) animationStopped();
+    if (shown.textEnded) text.ended();
+    if (shown.pictureReplaced) {
+        zoom = 100;
+        showPictureControls(controls);
+        // The new picture's journal is being written: a warning about an earlier one goes.
+        if (!journal.folder().isEmpty()) showBackupWarning(controls, QString(), recoveryRoot);
+    }
     if (shown.tools) UpdateToolState();
     if (!shown.view.isEmpty()) RedrawView(shown.view.x(), shown.view.y(), shown.view.width(), shown.view.height());
     if (shown.palette) DrawPalettes();
     if (shown.editMenu) updateEditMenu();
     if (shown.caption && doc.loaded())
         setWindowTitle(doc.hasFile() ? documentCaption(doc.FileName) : importedCaption(doc.ImportedFrom));
+    if (shown.textStarted) text.started();
+    if (shown.textGoesOn) text.goesOn();
 }
 
-void TForm1::endStroke()
+void TForm1::pointerTakenAway()
 {
-    showSessionUpdate(session.endStroke());
+    showSessionUpdate(session.finishPending(Pending::Stroke));
 }
 
 void TForm1::Undo1Click()
@@ -44,11 +54,8 @@ void TForm1::Redo1Click()
 
 void TForm1::stepThroughHistory(bool undo)
 {
-    // Not in the middle of a stroke; a pending text goes first.
-    const History& history = session.history();
-    if (!doc.loaded() || doc.Spinning || session.stroking() || !(undo ? history.canUndo() : history.canRedo())) return;
-    if (doc.TextPending) text.CancelText();
     SessionUpdate shown = undo ? session.undo() : session.redo();
+    if (shown.empty()) return;
     // As after Palette Edit: on the colouring page the layers fit the spin area and frame 0 shows them.
     shown |= fitToPage();
     showSessionUpdate(shown);

@@ -172,7 +172,7 @@ void TForm2::FormActivate()
         SpinEdit1->setValue(edit.WorkCount);
     }
     // On the colour under the main window's Begin (a double click on the strip has put it on the first).
-    ResetSelection(edit, owner_->document().BeginIndex);
+    ResetSelection(edit, owner_->editSession().document().BeginIndex);
     setCaptions();
     ShowSelectedColors();
 }

@@ -69,7 +69,7 @@ void TForm3::Button1Click()
 void TForm3::Button2Click()
 {
     hide();
-    if (owner_->document().TextPending) owner_->pictureText().CancelText();
+    owner_->pictureText().CancelText();
 }
 
 void TForm3::reject() { Button2Click(); }

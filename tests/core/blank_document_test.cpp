@@ -40,13 +40,10 @@ TEST_F(BlankDocument, IsWhatLoadingABlackPictureLeaves)
     EXPECT_TRUE(sameRaster(blank.SpinAreaLayer, loaded.SpinAreaLayer));
     for (int k = 0; k < kMaxSpinColors; ++k)
         EXPECT_TRUE(sameRaster(blank.SpinColorLayers[k], loaded.SpinColorLayers[k])) << k;
-    EXPECT_EQ(blank.SpinFrameCount, loaded.SpinFrameCount);
-    for (int f = 0; f < kMaxSpinColors; ++f)
-        EXPECT_TRUE(sameRaster(blank.SpinFrames[f], loaded.SpinFrames[f])) << f;
+    EXPECT_TRUE(sameRaster(blank.PreviewFrame, loaded.PreviewFrame));
     EXPECT_TRUE(sameRaster(blank.InputImage, loaded.InputImage));
     EXPECT_EQ(blank.BeginIndex, loaded.BeginIndex);
     EXPECT_EQ(blank.EndIndex, loaded.EndIndex);
-    EXPECT_EQ(blank.SpinPhase, loaded.SpinPhase);
     EXPECT_FALSE(blank.loaded());
 }
 

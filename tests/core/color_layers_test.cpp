@@ -100,7 +100,7 @@ TEST(ColorLayers, AgreeWithThePassByPassModel)
         RebuildColorLayers(doc, c.index);
         literal.rebuild(doc, c.index);
         expectSameLayers(literal, doc);
-        EXPECT_TRUE(*doc.SpinFrames[0] == literal.frame);
+        EXPECT_TRUE(*doc.PreviewFrame == literal.frame);
 
         RefillFirstColorLayer(doc);
         literal.refillFirst();
@@ -121,7 +121,7 @@ TEST(ColorLayers, PaintedLayerWinsItsPixelsAndAllKeepsOverlaps)
         EXPECT_TRUE(doc.SpinColorLayers[5]->isWhite(p.x(), p.y()));
         EXPECT_EQ(doc.SpinColorLayers[2]->isWhite(p.x(), p.y()), index == kAllLayers);
         const ColorValue shown = index == kAllLayers ? (spinColorOf(2) & spinColorOf(5)) : spinColorOf(5);
-        EXPECT_EQ(doc.SpinFrames[0]->pixel(p.x(), p.y()), shown);
+        EXPECT_EQ(doc.PreviewFrame->pixel(p.x(), p.y()), shown);
     }
 }
 
@@ -134,11 +134,11 @@ TEST(ColorLayers, LayersAreClippedToTheSpinArea)
         doc.SpinAreaLayer->fillRect(QRect(0, 0, 50, 50), true);
         doc.SpinColorLayers[3]->setPixel(10, 10, true);
         doc.SpinColorLayers[3]->setPixel(200, 100, true);
-        doc.SpinFrames[0]->fill(0x123456);  // a stale preview: the rebuild starts afresh
+        doc.PreviewFrame->fill(0x123456);  // a stale preview: the rebuild starts afresh
         RebuildColorLayers(doc, index);
         EXPECT_TRUE(doc.SpinColorLayers[3]->isWhite(10, 10));
         EXPECT_FALSE(doc.SpinColorLayers[3]->isWhite(200, 100));
-        EXPECT_EQ(doc.SpinFrames[0]->pixel(200, 100), kWhite);
+        EXPECT_EQ(doc.PreviewFrame->pixel(200, 100), kWhite);
     }
 }
 
@@ -148,15 +148,15 @@ TEST(ColorLayers, UncolouredSpinPixelsAreWhiteUntilRefilledThenColourZero)
     doc.SpinAreaLayer->fillRect(QRect(0, 0, 20, 20), true);
     doc.SpinColorLayers[9]->setPixel(1, 1, true);
     RebuildColorLayers(doc, kAllLayers);
-    EXPECT_EQ(doc.SpinFrames[0]->pixel(5, 5), kWhite);
-    EXPECT_EQ(doc.SpinFrames[0]->pixel(1, 1), spinColorOf(9));
+    EXPECT_EQ(doc.PreviewFrame->pixel(5, 5), kWhite);
+    EXPECT_EQ(doc.PreviewFrame->pixel(1, 1), spinColorOf(9));
 
     RefillFirstColorLayer(doc);
     RebuildColorLayers(doc, kAllLayers);
-    EXPECT_EQ(doc.SpinFrames[0]->pixel(5, 5), spinColorOf(0));
-    EXPECT_EQ(doc.SpinFrames[0]->pixel(1, 1), spinColorOf(9));
+    EXPECT_EQ(doc.PreviewFrame->pixel(5, 5), spinColorOf(0));
+    EXPECT_EQ(doc.PreviewFrame->pixel(1, 1), spinColorOf(9));
     EXPECT_FALSE(doc.SpinColorLayers[0]->isWhite(1, 1));
-    EXPECT_EQ(doc.SpinFrames[0]->pixel(100, 100), kWhite);
+    EXPECT_EQ(doc.PreviewFrame->pixel(100, 100), kWhite);
 }
 
 TEST(ColorLayers, WithOneColourRefillCopiesTheSpinArea)
@@ -176,7 +176,7 @@ TEST(ColorLayers, WithoutADocumentNothingChanges)
     RebuildColorLayers(doc, kAllLayers);
     RebuildColorLayers(doc, 1);
     EXPECT_EQ(doc.SpinColorLayers[1]->countWhite(), kPixelCount);
-    EXPECT_EQ(doc.SpinFrames[0]->pixel(0, 0), kBlack);
+    EXPECT_EQ(doc.PreviewFrame->pixel(0, 0), kBlack);
     Document empty;
     RebuildColorLayers(empty, kAllLayers);  // no layers at all: returns
 }

@@ -180,10 +180,10 @@ TEST(LineGradate, NothingSpillsOutsideTheSpinAreaAndFramesFollow)
     ColorMap expected = paintedMap({{span(0, 0, 59, 199), 7}, band(10, 35, 0), band(35, 59, 1)});
     EXPECT_EQ(mapDifferences(colorMap(doc), expected), "");
     // The preview shows the painted colours.
-    EXPECT_EQ(doc.SpinFrames[0]->pixel(20, 50), doc.spinColor(0));
-    EXPECT_EQ(doc.SpinFrames[0]->pixel(40, 50), doc.spinColor(1));
-    EXPECT_EQ(doc.SpinFrames[0]->pixel(40, 60), doc.spinColor(7));
-    EXPECT_EQ(doc.SpinFrames[0]->pixel(80, 50), kWhite);
+    EXPECT_EQ(doc.PreviewFrame->pixel(20, 50), doc.spinColor(0));
+    EXPECT_EQ(doc.PreviewFrame->pixel(40, 50), doc.spinColor(1));
+    EXPECT_EQ(doc.PreviewFrame->pixel(40, 60), doc.spinColor(7));
+    EXPECT_EQ(doc.PreviewFrame->pixel(80, 50), kWhite);
 }
 
 TEST(Gradients, ProgressShowsBandByBandAndHidesAtTheEnd)
@@ -419,7 +419,7 @@ TEST(Brush, RightButtonPaintsEndAndNothingStaysOutsideTheSpinArea)
               "");
     EXPECT_TRUE(doc.SpinColorLayers[5]->isWhite(99, 50));
     EXPECT_FALSE(doc.SpinColorLayers[2]->isWhite(95, 50));
-    EXPECT_EQ(doc.SpinFrames[0]->pixel(95, 50), doc.spinColor(5));
+    EXPECT_EQ(doc.PreviewFrame->pixel(95, 50), doc.spinColor(5));
 }
 
 TEST(Brush, LeftButtonPaintsBeginAndWinsOverRight)
@@ -468,8 +468,8 @@ TEST(Brush, AStrokeOfTwoColoursSettlesBothInTheOrderPainted)
     EXPECT_EQ(m[58 * kPictureWidth + 60], 0) << "beyond the stroke";
     for (const int k : {2, 5})
         EXPECT_FALSE(doc.SpinColorLayers[k]->isWhite(105, 50)) << "outside the spin area, colour " << k;
-    EXPECT_EQ(doc.SpinFrames[0]->pixel(60, 50), doc.spinColor(5));
-    EXPECT_EQ(doc.SpinFrames[0]->pixel(94, 50), doc.spinColor(2));
+    EXPECT_EQ(doc.PreviewFrame->pixel(60, 50), doc.spinColor(5));
+    EXPECT_EQ(doc.PreviewFrame->pixel(94, 50), doc.spinColor(2));
 }
 
 // ---- Color picker ----

@@ -48,10 +48,9 @@ protected:
         other = put(QStringLiteral("other.bmp"), makeBmp(layout));
         session = std::make_unique<EditSession>();
         session->load(picture, quiet);
-        ctx = std::make_unique<BareToolContext>(session->document());
-        session->attach(*ctx);
-        session->document().ToolCode = ToolCode::FreeHand;
-        session->document().ToolSize = 3;
+        host = std::make_unique<BareToolHost>(session->document());
+        session->attach(*host);
+        session->chooseTool(0, 4, ToolCode::FreeHand, 3);
     }
 
     void run(Event e)
@@ -71,7 +70,7 @@ protected:
             s.release(QPoint(90, 70), false);
             break;
         case Event::Interrupt:
-            s.endStroke();
+            s.finishPending(Pending::Stroke);
             break;
         case Event::LostRelease:
             s.move(QPoint(95, 75), false, false);
@@ -106,10 +105,10 @@ protected:
             });
             break;
         case Event::Play:
-            s.document().Spinning = true;
+            s.lockForSpinning();
             break;
         case Event::Stop:
-            s.document().Spinning = false;
+            s.finishPending(Pending::Spinning);
             break;
         }
     }
@@ -117,7 +116,7 @@ protected:
     Feedback quiet;
     QString picture, other;
     std::unique_ptr<EditSession> session;
-    std::unique_ptr<BareToolContext> ctx;
+    std::unique_ptr<BareToolHost> host;
 };
 
 } // namespace
@@ -252,50 +251,49 @@ TEST_F(EditSessionTest, RedoAfterASaveWritesWhatTheSameStepsDoneByHandWrite)
     EXPECT_EQ(readFile(redone), readFile(byHand));
 }
 
-TEST_F(EditSessionTest, ADragGoesOnFromItsAnchorWithTheToolChosenInItsMiddle)
+TEST_F(EditSessionTest, APageChosenInADragEndsTheDragWhereThePointerWas)
 {
     // Line on the setup page, then the colouring page chosen from the keyboard with the button
-    // still down: the gradient runs from where the line's drag began.
-    Document& doc = session->document();
-    doc.SpinAreaLayer->fill(true);
-    doc.ToolCode = ToolCode::Line;
+    // still down: the line ends where the pointer was, and what the button does next draws nothing.
+    session->chooseTool(0, 3, ToolCode::Line, 3);
     session->press(QPoint(40, 100), Qt::LeftButton, false);
     session->move(QPoint(100, 100), false);
-    doc.ToolCode = ToolCode::LineGradate;
+    session->chooseTool(1, 0, ToolCode::LineGradate, 6);
+    EXPECT_FALSE(session->stroking());
+    EXPECT_EQ(session->history().undoName(), QStringLiteral("Line"));
+    EXPECT_TRUE(session->document().SpinAreaLayer->isWhite(70, 100));
+    const PictureState lineEnded(session->document());
     session->move(QPoint(200, 100), false);
     session->release(QPoint(280, 100), false);
     EXPECT_EQ(session->tools().drag().anchor, QPoint(40, 100));
-    EXPECT_EQ(session->tools().drag().end, QPoint(280, 100));
-    // Begin's band lies at the anchor, End's at the far end; nothing before the anchor.
-    EXPECT_TRUE(doc.SpinColorLayers[doc.BeginIndex]->isWhite(45, 100));
-    EXPECT_TRUE(doc.SpinColorLayers[doc.EndIndex]->isWhite(270, 100));
-    EXPECT_FALSE(doc.SpinColorLayers[doc.BeginIndex]->isWhite(30, 100));
-    EXPECT_EQ(session->history().undoName(), QStringLiteral("Line"));
+    EXPECT_EQ(session->tools().drag().end, QPoint(100, 100));
+    EXPECT_EQ(session->history().undoCount(), 1u);
+    EXPECT_EQ(PictureState(session->document()), lineEnded);
 }
 
-TEST_F(EditSessionTest, ADragToolChosenInAStrokeAnchorsWhereTheStrokeBeganNotAtAnEarlierDrag)
+TEST_F(EditSessionTest, ADragToolChosenInAStrokeDrawsNothingFromAnEarlierDrag)
 {
     // A line on the first picture leaves its drag behind; on the next picture a Free hand stroke
-    // turns into a line in its middle.
-    Document& doc = session->document();
-    doc.ToolCode = ToolCode::Line;
+    // is ended by the Line tool chosen in its middle.
+    const Document& doc = session->document();
+    session->chooseTool(0, 3, ToolCode::Line, 3);
     session->press(QPoint(50, 50), Qt::LeftButton, false);
     session->move(QPoint(90, 70), false);
     run(Event::Load); // ends the line where the pointer was
     ASSERT_EQ(session->tools().drag().end, QPoint(90, 70));
 
-    doc.ToolCode = ToolCode::FreeHand;
+    session->chooseTool(0, 4, ToolCode::FreeHand, 3);
     session->press(QPoint(200, 150), Qt::LeftButton, false);
-    doc.ToolCode = ToolCode::Line;
+    session->chooseTool(0, 3, ToolCode::Line, 3);
     session->move(QPoint(240, 150), false);
     session->release(QPoint(260, 150), false);
-    EXPECT_TRUE(doc.SpinAreaLayer->isWhite(230, 150));
-    EXPECT_TRUE(doc.SpinAreaLayer->isWhite(260, 150));
-    // Nothing on the way from the first picture's anchor: every spin pixel lies around the stroke.
-    const QRect aroundStroke(195, 145, 70, 11);
+    EXPECT_TRUE(doc.SpinAreaLayer->isWhite(200, 150));
+    EXPECT_FALSE(doc.SpinAreaLayer->isWhite(230, 150));
+    // Nothing on the way from the first picture's anchor: every spin pixel lies around the dot.
+    const QRect aroundDot(195, 145, 11, 11);
     for (int y = 0; y < kPictureHeight; ++y)
         for (int x = 0; x < kPictureWidth; ++x)
             if (doc.SpinAreaLayer->isWhite(x, y)) {
-                ASSERT_TRUE(aroundStroke.contains(x, y)) << x << "," << y;
+                ASSERT_TRUE(aroundDot.contains(x, y)) << x << "," << y;
             }
 }

@@ -92,7 +92,6 @@ void expectSame(Journalled& live, RecoveredWork& work)
     EXPECT_EQ(work.history.redoCount(), live.history.redoCount());
     EXPECT_EQ(work.history.atSavedState(), live.history.atSavedState());
     EXPECT_EQ(work.doc.FileName, live.doc.FileName);
-    EXPECT_TRUE(work.doc.PictureChanged);
     if (live.history.canUndo()) {
         EXPECT_EQ(work.history.undoName(), live.history.undoName());
     }

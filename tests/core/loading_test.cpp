@@ -42,7 +42,7 @@ TEST_F(Loading, OrdinaryPictureGetsDefaultRampAndEmptySpinArea)
     EXPECT_EQ(doc.SpinAreaLayer->countWhite(), 0);
     EXPECT_EQ(doc.BeginIndex, 0);
     EXPECT_EQ(doc.EndIndex, 15);
-    EXPECT_EQ(doc.SpinFrameCount, 1);
+    EXPECT_TRUE(doc.PreviewFrame);
     // Pixel (x, y) from the top is file row 199 - y; its index selects the colour shown.
     for (auto [x, y] : {std::pair{0, 0}, {319, 199}, {17, 42}}) {
         const int index = (x + (199 - y)) & 0xFF;
@@ -242,14 +242,14 @@ TEST_F(Loading, PreviewFramesOfLoadedPicturesAreBlackAndDrawnOnApart)
     LayerBitmap black;
     black.fill(kBlack);
     // Each frame holds pixels of its own: no picture-sized image is kept aside to share.
-    EXPECT_TRUE(doc.SpinFrames[0]->image().isDetached());
-    EXPECT_TRUE(other.SpinFrames[0]->image().isDetached());
-    doc.SpinFrames[0]->setPixel(3, 4, kWhite);
-    doc.SpinFrames[0]->scanLine(199)[319] = 0xFF123456u;
-    EXPECT_EQ(doc.SpinFrames[0]->pixel(3, 4), kWhite);
-    EXPECT_TRUE(*other.SpinFrames[0] == black);
+    EXPECT_TRUE(doc.PreviewFrame->image().isDetached());
+    EXPECT_TRUE(other.PreviewFrame->image().isDetached());
+    doc.PreviewFrame->setPixel(3, 4, kWhite);
+    doc.PreviewFrame->scanLine(199)[319] = 0xFF123456u;
+    EXPECT_EQ(doc.PreviewFrame->pixel(3, 4), kWhite);
+    EXPECT_TRUE(*other.PreviewFrame == black);
     LoadPicture(doc, path, quiet);
-    EXPECT_TRUE(*doc.SpinFrames[0] == black) << "a load clears what was drawn on the frame";
+    EXPECT_TRUE(*doc.PreviewFrame == black) << "a load clears what was drawn on the frame";
     LoadPicture(other, path, quiet);
-    EXPECT_TRUE(*other.SpinFrames[0] == black);
+    EXPECT_TRUE(*other.PreviewFrame == black);
 }

@@ -492,11 +492,12 @@ TEST(RecoveryFolder, ASaveAfterRecoveryAsksForANameUnlessTheFileIsTheOneLastSeen
 
     // A save takes the file's identity anew, and the session asks for a name until one is written.
     EditSession session;
-    session.recover(std::move(work->doc), std::move(work->history), false);
+    session.recover(std::move(work->doc), std::move(work->history), false, {});
     EXPECT_TRUE(session.saveAsksForName());
+    EXPECT_TRUE(session.dirty()) << "recovered work is unsaved until it is saved";
     Feedback quiet;
     session.save(picture, quiet);
     EXPECT_FALSE(session.saveAsksForName());
-    session.recover(makeDocument(16), History(), true);
+    session.recover(makeDocument(16), History(), true, {});
     EXPECT_FALSE(session.saveAsksForName());
 }

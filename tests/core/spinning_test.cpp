@@ -22,6 +22,7 @@ protected:
     QTemporaryDir dir;
     Feedback quiet;
     Document doc;
+    SpinAnimation animation;
     LayerBitmap view;
 
     void load(int n)
@@ -53,27 +54,27 @@ TEST_F(Spinning, FirstCycleBuildsFramesOneATickThenReplays)
     load(16);
     // A spin pixel that no colour layer holds.
     doc.SpinColorLayers[3]->setPixel(3, 0, false);
-    BeginSpinning(doc);
+    BeginSpinning(animation);
 
-    SpinStep step = AdvanceSpin(doc, view, quiet);
+    SpinStep step = AdvanceSpin(animation, doc, view, quiet);
     EXPECT_EQ(step.phase, 1);
     EXPECT_TRUE(step.built);
     EXPECT_FALSE(step.framesComplete);
-    EXPECT_EQ(doc.SpinFrameCount, 2);
+    EXPECT_EQ(animation.SpinFrameCount, 2);
     EXPECT_EQ(view.pixel(0, 0), doc.spinColor(1)) << "layer 0 shows slot 1";
     EXPECT_EQ(view.pixel(15, 0), doc.spinColor(0)) << "layer 15 shows slot 0";
     EXPECT_EQ(view.pixel(3, 0), kWhite) << "a spin pixel in no layer is white";
     EXPECT_EQ(view.pixel(7, 150), testPalette()[spinIndex(16, 7, 150)]) << "the picture stays";
 
     for (int tick = 2; tick <= 15; ++tick) {
-        step = AdvanceSpin(doc, view, quiet);
+        step = AdvanceSpin(animation, doc, view, quiet);
         EXPECT_TRUE(step.built) << tick;
         EXPECT_EQ(step.framesComplete, tick == 15) << "the last frame completes the cycle, tick " << tick;
     }
-    EXPECT_EQ(doc.SpinFrameCount, 16);
+    EXPECT_EQ(animation.SpinFrameCount, 16);
     const int layers = RasterCounts::liveLayers();
 
-    step = AdvanceSpin(doc, view, quiet);  // the 16th tick
+    step = AdvanceSpin(animation, doc, view, quiet);  // the 16th tick
     EXPECT_EQ(step.phase, 0);
     EXPECT_TRUE(step.framesComplete);
     EXPECT_FALSE(step.built);
@@ -82,7 +83,7 @@ TEST_F(Spinning, FirstCycleBuildsFramesOneATickThenReplays)
 
     // The second cycle builds nothing.
     for (int tick = 1; tick <= 16; ++tick) {
-        step = AdvanceSpin(doc, view, quiet);
+        step = AdvanceSpin(animation, doc, view, quiet);
         EXPECT_FALSE(step.built);
         EXPECT_EQ(step.phase, tick % 16);
         EXPECT_EQ(view.pixel(0, 0), doc.spinColor(tick % 16));
@@ -94,9 +95,9 @@ TEST_F(Spinning, AnimationAgreesWithAViewerRotatingTheFilesPalette)
 {
     const int n = 8;
     load(n);
-    BeginSpinning(doc);
+    BeginSpinning(animation);
     for (int tick = 1; tick <= 2 * n; ++tick) {
-        AdvanceSpin(doc, view, quiet);
+        AdvanceSpin(animation, doc, view, quiet);
         const int p = tick % n;
         int wrong = 0;
         for (int y = 0; y < kPictureHeight; ++y)
@@ -112,17 +113,17 @@ TEST_F(Spinning, ProgressRunsOverTheFirstCycleOnly)
     };
     for (const Case c : {Case{8, 12, 98}, Case{9, 11, 98}, Case{10, 10, 99}, Case{32, 3, 99}}) {
         load(c.n);
-        BeginSpinning(doc);
+        BeginSpinning(animation);
         ProgressLog log;
-        for (int tick = 1; tick < c.n; ++tick) AdvanceSpin(doc, view, log);
+        for (int tick = 1; tick < c.n; ++tick) AdvanceSpin(animation, doc, view, log);
         ASSERT_FALSE(log.values.empty());
         EXPECT_EQ(log.values.front(), c.first) << c.n;
         EXPECT_EQ(log.values.back(), c.last) << c.n;
         EXPECT_TRUE(std::is_sorted(log.values.begin(), log.values.end())) << c.n;
         const std::size_t built = log.values.size();
-        for (int tick = 0; tick < c.n; ++tick) AdvanceSpin(doc, view, log);
+        for (int tick = 0; tick < c.n; ++tick) AdvanceSpin(animation, doc, view, log);
         EXPECT_EQ(log.values.size(), built) << "replay reports no progress, N = " << c.n;
-        EndSpinning(doc);
+        EndSpinning(animation);
     }
 }
 
@@ -130,28 +131,28 @@ TEST_F(Spinning, StoppingReleasesBuiltFramesAndARestartRebuildsThem)
 {
     load(16);
     const int layers = RasterCounts::liveLayers();
-    BeginSpinning(doc);
-    for (int tick = 0; tick < 2; ++tick) AdvanceSpin(doc, view, quiet);
-    const LayerBitmap frame2 = *doc.SpinFrames[2];
+    BeginSpinning(animation);
+    for (int tick = 0; tick < 2; ++tick) AdvanceSpin(animation, doc, view, quiet);
+    const LayerBitmap frame2 = *animation.SpinFrames[2];
     EXPECT_EQ(RasterCounts::liveLayers(), layers + 3);  // frames 1 and 2, and the copy
 
-    EndSpinning(doc);
-    EXPECT_FALSE(doc.Spinning);
-    EXPECT_EQ(doc.SpinPhase, 0);
-    EXPECT_EQ(doc.SpinFrameCount, 1);
-    EXPECT_TRUE(doc.SpinFrames[0]);
-    for (int f = 1; f < kMaxSpinColors; ++f) EXPECT_FALSE(doc.SpinFrames[f]) << f;
+    EndSpinning(animation);
+    EXPECT_FALSE(animation.Spinning);
+    EXPECT_EQ(animation.SpinPhase, 0);
+    EXPECT_EQ(animation.SpinFrameCount, 1);
+    EXPECT_TRUE(doc.PreviewFrame);
+    for (int f = 1; f < kMaxSpinColors; ++f) EXPECT_FALSE(animation.SpinFrames[f]) << f;
     EXPECT_EQ(RasterCounts::liveLayers(), layers + 1);
 
     // Without a running animation a tick does nothing.
     const LayerBitmap before = view;
-    EXPECT_EQ(AdvanceSpin(doc, view, quiet).phase, 0);
+    EXPECT_EQ(AdvanceSpin(animation, doc, view, quiet).phase, 0);
     EXPECT_TRUE(view == before);
 
-    BeginSpinning(doc);
-    EXPECT_TRUE(AdvanceSpin(doc, view, quiet).built);
-    EXPECT_TRUE(AdvanceSpin(doc, view, quiet).built);
-    EXPECT_TRUE(*doc.SpinFrames[2] == frame2);
+    BeginSpinning(animation);
+    EXPECT_TRUE(AdvanceSpin(animation, doc, view, quiet).built);
+    EXPECT_TRUE(AdvanceSpin(animation, doc, view, quiet).built);
+    EXPECT_TRUE(*animation.SpinFrames[2] == frame2);
 }
 
 TEST(SpinView, ComposingIsCopyThenOrAreaThenAndFrame)

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace rv;
-using rv::test::BareToolContext;
+using rv::test::BareToolHost;
 
 namespace {
 
@@ -20,18 +20,19 @@ struct Strokes {
     void press(QPoint at, bool left = true) { session.press(at, left ? Qt::LeftButton : Qt::RightButton, false); }
     void move(QPoint at) { session.move(at, false); }
     void release(QPoint at) { session.release(at, false); }
+    void choose(ToolCode tool, int size) { session.chooseTool(doc.PageMode, doc.ToolIndex, tool, size); }
     EditSession session;
-    Document& doc = session.document();
-    BareToolContext ctx{doc};
+    const Document& doc = session.document();
+    BareToolHost ctx{doc};
     ToolFrame& tools = session.tools();
 };
 
 // Every layer of the document and the view, to compare before and after.
 struct Pixels {
-    explicit Pixels(BareToolContext& ctx) : area(*ctx.document().SpinAreaLayer), view(ctx.view())
+    explicit Pixels(Strokes& s) : area(*s.doc.SpinAreaLayer), view(s.ctx.view())
     {
-        for (int k = 0; k < ctx.document().SpinColorCount; ++k)
-            colors.push_back(*ctx.document().SpinColorLayers[k]);
+        for (int k = 0; k < s.doc.SpinColorCount; ++k)
+            colors.push_back(*s.doc.SpinColorLayers[k]);
     }
     bool operator==(const Pixels&) const = default;
     MaskBitmap area;
@@ -60,9 +61,9 @@ TEST(ToolFrame, AMoveWithoutAButtonChangesNothingButThePickersReadout)
         const ToolCode code = ToolCode(value);
         SCOPED_TRACE(value);
         Strokes s(colouredDocument(code));
-        const Pixels before(s.ctx);
+        const Pixels before(s);
         s.move(QPoint(150, 100));
-        EXPECT_TRUE(Pixels(s.ctx) == before);
+        EXPECT_TRUE(Pixels(s) == before);
         // The view shows the spin area in SpinAreaColor, green.
         EXPECT_EQ(s.ctx.hint,
                   code == ToolCode::ColorPicker ? QStringLiteral("|R=0  G=255  B=0   Spin color number 3") : QString());
@@ -74,11 +75,11 @@ TEST(ToolFrame, CodesWithoutAToolAndTheHiddenFreeHandGradientDrawNothing)
     for (std::uint32_t value : {5u, 6u, 7u, 8u, 9u, std::uint32_t(ToolCode::FreeHandGradient)}) {
         SCOPED_TRACE(value);
         Strokes s(colouredDocument(ToolCode(value)));
-        const Pixels before(s.ctx);
+        const Pixels before(s);
         s.press(QPoint(100, 100));
         s.move(QPoint(170, 120));
         s.release(QPoint(180, 130));
-        EXPECT_TRUE(Pixels(s.ctx) == before);
+        EXPECT_TRUE(Pixels(s) == before);
         EXPECT_TRUE(s.ctx.repainted.isNull());
     }
 }
@@ -86,9 +87,8 @@ TEST(ToolFrame, CodesWithoutAToolAndTheHiddenFreeHandGradientDrawNothing)
 TEST(ToolFrame, ASecondButtonDuringADragErasesTheBandAndAnchorsAgain)
 {
     Strokes s(test::makeDocument(4));
-    Document& doc = s.doc;
-    doc.ToolCode = ToolCode::Line;
-    doc.ToolSize = 3;
+    const Document& doc = s.doc;
+    s.choose(ToolCode::Line, 3);
     const LayerBitmap clean = s.ctx.view();
     s.press(QPoint(40, 40));
     s.move(QPoint(120, 90));
@@ -110,13 +110,13 @@ TEST(ToolFrame, ASecondButtonDuringADragErasesTheBandAndAnchorsAgain)
 TEST(ToolFrame, ABrushStrokeIsSettledWhenAnotherToolEndsIt)
 {
     Strokes s(colouredDocument(ToolCode::Brush));
-    Document& doc = s.doc;
+    const Document& doc = s.doc;
     s.press(QPoint(160, 100), false);
     // Painted across the edge of the spin area, over colour 3.
     ASSERT_TRUE(doc.SpinColorLayers[2]->isWhite(162, 100));
     ASSERT_TRUE(doc.SpinColorLayers[3]->isWhite(158, 100));
 
-    doc.ToolCode = ToolCode::FreeHand; // a page chosen from the keyboard meanwhile
+    s.choose(ToolCode::FreeHand, 3); // a page chosen from the keyboard meanwhile ends the stroke
     s.release(QPoint(160, 100));
     EXPECT_FALSE(doc.SpinColorLayers[2]->isWhite(162, 100));
     EXPECT_TRUE(doc.SpinColorLayers[2]->isWhite(158, 100));
@@ -127,8 +127,7 @@ TEST(ToolFrame, SpraySeededAlikeRepeatsItsDots)
 {
     auto sprayed = [](std::uint32_t seed) {
         Strokes s(test::makeDocument(4));
-        s.doc.ToolCode = ToolCode::Spray;
-        s.doc.ToolSize = 9;
+        s.choose(ToolCode::Spray, 9);
         dynamic_cast<SprayTool&>(s.tools.tool(ToolCode::Spray)).seed(seed);
         s.press(QPoint(100, 100));
         s.move(QPoint(104, 102));

@@ -56,7 +56,7 @@ void literalRedraw(const Document& doc, LayerBitmap& show, const ViewOptions& o,
         }
     } else {
         LayerBitmap f(r.width(), r.height());
-        f.copyRect(r0, *doc.SpinFrames[0], r.topLeft(), RasterOp::Copy);
+        f.copyRect(r0, *doc.PreviewFrame, r.topLeft(), RasterOp::Copy);
         f.copyRect(r0, area, r.topLeft(), RasterOp::MergePaint);
         show.copyRect(r, area, r.topLeft(), RasterOp::Or);
         show.copyRect(r, f, QPoint(0, 0), RasterOp::And);

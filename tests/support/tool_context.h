@@ -1,18 +1,18 @@
-// The picture tools' context over a document and a view of its own, without a window: the view is
-// recomposed as on the setup page with the picture and the overlay showing.
+// What the picture tools reach besides the document, without a window: a view of its own,
+// recomposed as on the setup page with the picture and the overlay showing, and a record of what
+// the tools asked for.
 #pragma once
 
 #include "document/view.h"
 #include "tools/tool.h"
-#include "workspace/text_tool.h"
 
 namespace rv::test {
 
-class BareToolContext : public ToolContext {
+class BareToolHost : public ToolHost {
 public:
-    explicit BareToolContext(Document& doc) : doc_(doc) { redrawView(view_.rect()); }
+    // doc: the document the view shows (the session's).
+    explicit BareToolHost(const Document& doc) : doc_(doc) { redrawView(view_.rect()); }
 
-    Document& document() override { return doc_; }
     LayerBitmap& view() override { return view_; }
     Feedback& feedback() override { return feedback_; }
     void redrawView(const QRect& r) override
@@ -22,14 +22,13 @@ public:
     void repaint(const QRect& r) override { repainted |= r; }
     void setPictureHint(const QString& text) override { hint = text; }
     void paletteChanged() override { paletteShown = true; }
-    void startText(bool inSpinColor) override { StartText(doc_, inSpinColor); }
 
     QRect repainted;           // the union of the rectangles shown
     QString hint;              // the picture's hint last set
     bool paletteShown = false; // the palette strip was asked to follow
 
 private:
-    Document& doc_;
+    const Document& doc_;
     LayerBitmap view_;
     Feedback feedback_;
 };

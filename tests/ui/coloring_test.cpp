@@ -267,7 +267,7 @@ TEST_F(ColoringTools, ALineGradateDragLaysItsBandsPixelExactWithProgress)
         for (int y = 47; y <= 53; ++y)
             for (int x = 10 + 25 * k; x <= 35 + 25 * k; ++x) expected[y * kPictureWidth + x] = k;
     EXPECT_EQ(differences(colorMap(), expected), "");
-    EXPECT_EQ(doc().SpinFrames[0]->pixel(40, 50), doc().spinColor(1));
+    EXPECT_EQ(doc().PreviewFrame->pixel(40, 50), doc().spinColor(1));
     EXPECT_TRUE(form1->viewRaster() == composed());
 }
 

@@ -276,7 +276,7 @@ TEST_F(PaletteDialog, OkHandsBackFewerColours)
     EXPECT_TRUE(doc().SpinColorLayers[0]->isWhite(31, 50));
     EXPECT_TRUE(doc().SpinColorLayers[3]->isWhite(3, 0));
     EXPECT_FALSE(doc().SpinColorLayers[0]->isWhite(3, 0));
-    EXPECT_EQ(doc().SpinFrames[0]->pixel(8, 0), doc().spinColor(0)) << "the preview is rebuilt";
+    EXPECT_EQ(doc().PreviewFrame->pixel(8, 0), doc().spinColor(0)) << "the preview is rebuilt";
     EXPECT_EQ(form1->viewRaster().pixel(8, 0), doc().spinColor(0));
     EXPECT_EQ(doc().BeginIndex, 0);
     EXPECT_EQ(doc().EndIndex, 7);

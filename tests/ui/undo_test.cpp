@@ -199,7 +199,7 @@ TEST_F(Undo, PaletteEditCountChangeIsUndoneWithItsLayers)
     expectShows(before);
     for (int k = 8; k < 16; ++k)
         EXPECT_TRUE(doc().SpinColorLayers[k]) << k;
-    EXPECT_EQ(doc().SpinFrames[0]->pixel(8, 0), doc().spinColor(8)) << "the preview shows the colours back";
+    EXPECT_EQ(doc().PreviewFrame->pixel(8, 0), doc().spinColor(8)) << "the preview shows the colours back";
     EXPECT_EQ(controls().PaletteImage->width(), stripWidth);
     EXPECT_EQ(doc().BeginIndex, 0);
     EXPECT_EQ(doc().EndIndex, 15);

@@ -10,19 +10,16 @@ namespace rv {
 struct MainControls;
 }
 
-// The tools' context: the session's document, the view and the window's picture control and
-// palette strip.
-class ToolWindow final : public rv::ToolContext {
+// What the tools reach of the window: the view, the picture control and the palette strip.
+class WindowToolHost final : public rv::ToolHost {
 public:
-    explicit ToolWindow(TForm1& form) : form_(form) {}
-    rv::Document& document() override;
+    explicit WindowToolHost(TForm1& form) : form_(form) {}
     rv::LayerBitmap& view() override;
     rv::Feedback& feedback() override;
     void redrawView(const QRect& r) override;
     void repaint(const QRect& r) override;
     void setPictureHint(const QString& hint) override;
     void paletteChanged() override;
-    void startText(bool inSpinColor) override;
 
 private:
     TForm1& form_;

@@ -1,4 +1,4 @@
-#include "tool_window.h"
+#include "window_tool_host.h"
 
 #include "rotavue_main.h"
 
@@ -6,37 +6,29 @@
 
 using namespace rv;
 
-Document& ToolWindow::document()
-{
-    return form_.doc;
-}
-LayerBitmap& ToolWindow::view()
+LayerBitmap& WindowToolHost::view()
 {
     return form_.view;
 }
-Feedback& ToolWindow::feedback()
+Feedback& WindowToolHost::feedback()
 {
     return form_.feedback;
 }
-void ToolWindow::redrawView(const QRect& r)
+void WindowToolHost::redrawView(const QRect& r)
 {
     form_.RedrawView(r.x(), r.y(), r.width(), r.height());
 }
-void ToolWindow::repaint(const QRect& r)
+void WindowToolHost::repaint(const QRect& r)
 {
     form_.controls.ShowImage->updateImageRect(r);
 }
-void ToolWindow::setPictureHint(const QString& hint)
+void WindowToolHost::setPictureHint(const QString& hint)
 {
     form_.setShowImageHint(hint);
 }
-void ToolWindow::paletteChanged()
+void WindowToolHost::paletteChanged()
 {
     form_.DrawPalettes();
-}
-void ToolWindow::startText(bool inSpinColor)
-{
-    form_.text.start(inSpinColor);
 }
 
 void WindowFeedback::setCaption(const QString& text)
