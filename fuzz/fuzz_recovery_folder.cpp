@@ -22,7 +22,8 @@ namespace {
 
 using rv::fuzz::require;
 
-// What a folder tree holds, compared whole before and after.
+// What a folder tree holds, compared before and after: each entry's name and mode, and each file's
+// size, time and first megabyte (the layout's own links may have made files of gigabytes outside).
 QByteArray treeDigest(const QString& folder)
 {
     QCryptographicHash hash(QCryptographicHash::Md5);
@@ -38,8 +39,10 @@ QByteArray treeDigest(const QString& folder)
         hash.addData(path.toUtf8());
         hash.addData(QByteArray::number(st.st_mode));
         if (S_ISREG(st.st_mode)) {
+            hash.addData(QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(qint64(st.st_mtim.tv_sec)) +
+                         ' ' + QByteArray::number(qint64(st.st_mtim.tv_nsec)));
             QFile f(path);
-            if (f.open(QIODevice::ReadOnly)) hash.addData(f.readAll());
+            if (f.open(QIODevice::ReadOnly)) hash.addData(f.read(1 << 20));
         }
     }
     return hash.result();

@@ -79,8 +79,9 @@ bool adoptHead(RecoveredWork& work, const journal::Head& head)
 // a journal of endless undo and redo pairs ends within the hostile-input budget.
 constexpr std::size_t kMaxReplayMoves = std::size_t(2) << 30;
 // A listing walks at most this many records of a journal, and counts the steps of those: a long
-// run of small records (undo and redo) costs no more to list than this.
-constexpr std::size_t kMaxListedRecords = std::size_t(1) << 20;
+// run of small records (undo and redo) costs no more to list than this, some 25 ms. A journal only
+// grows this long by half a million undos and redos without a step between them.
+constexpr std::size_t kMaxListedRecords = std::size_t(1) << 19;
 // A picture file whose identity is taken is at most this long: a bitmap is far shorter.
 constexpr qint64 kMaxIdentityBytes = qint64(64) << 20;
 
@@ -163,11 +164,11 @@ std::uint32_t readU32(const char* p)
 class MemorySource {
 public:
     MemorySource(const char* data, std::size_t size) : data_(data), size_(size) {}
+    const char* peek(std::size_t n) const { return size_ - at_ < n ? nullptr : data_ + at_; }
     const char* read(std::size_t n)
     {
-        if (size_ - at_ < n) return nullptr;
-        const char* p = data_ + at_;
-        at_ += n;
+        const char* p = peek(n);
+        if (p) at_ += n;
         return p;
     }
     bool skip(std::size_t n) { return read(n) != nullptr; }
@@ -187,6 +188,13 @@ public:
     FileSource(int fd, qint64 size) : fd_(fd), size_(size), end_(std::min(size, kMaxJournalBytes)) {}
     const char* read(std::size_t n)
     {
+        const char* p = peek(n);
+        if (p) at_ += qint64(n);
+        return p;
+    }
+    // The next n bytes, read into the window when they are not in it yet, without moving past them.
+    const char* peek(std::size_t n)
+    {
         if (qint64(n) > end_ - at_) return nullptr;
         if (at_ < bufferAt_ || at_ + qint64(n) > bufferAt_ + qint64(buffer_.size())) {
             const std::size_t want = std::size_t(std::min(std::max<qint64>(qint64(n), kWindow), end_ - at_));
@@ -202,9 +210,7 @@ public:
             bufferAt_ = at_;
             if (got < n) return nullptr;
         }
-        const char* p = buffer_.data() + (at_ - bufferAt_);
-        at_ += qint64(n);
-        return p;
+        return buffer_.data() + (at_ - bufferAt_);
     }
     bool skip(std::size_t n)
     {
@@ -231,15 +237,15 @@ struct Frame {
     const char* payload = nullptr; // null when skipped
 };
 
-bool checksumHolds([[maybe_unused]] RecordType type, [[maybe_unused]] const char* payload,
-                   [[maybe_unused]] std::uint32_t length, [[maybe_unused]] std::uint32_t stored)
+// typeAndPayload: the record's type byte and the length bytes of payload after it.
+bool checksumHolds([[maybe_unused]] const char* typeAndPayload, [[maybe_unused]] std::uint32_t length,
+                   [[maybe_unused]] std::uint32_t stored)
 {
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     // (A fuzzer that had to match every checksum would never get past it to the records.)
     return true;
 #else
-    const char typeByte = char(type);
-    return journal::crc32(payload, length, journal::crc32(&typeByte, 1)) == stored;
+    return journal::crc32(typeAndPayload, std::size_t(length) + 1) == stored;
 #endif
 }
 
@@ -253,20 +259,22 @@ bool isChange(RecordType type)
 // end or at a record that cannot be one.
 template <typename Source> bool nextFrame(Source& source, Frame& frame, bool passChanges = false)
 {
-    const char* head = source.read(5);
+    const char* head = source.peek(5);
     if (!head) return false;
     frame.length = readU32(head);
     frame.type = RecordType(std::uint8_t(head[4]));
     if (frame.length > journal::kMaxPayload) return false;
     if (passChanges && isChange(frame.type)) {
         if (frame.length < 8) return false;
-        frame.payload = source.read(8);
+        const char* start = source.read(5 + 8);
+        frame.payload = start ? start + 5 : nullptr;
         return frame.payload && source.skip(frame.length - 8 + 4);
     }
-    const char* payload = source.read(std::size_t(frame.length) + 4);
-    if (!payload) return false;
-    frame.payload = payload;
-    return checksumHolds(frame.type, payload, frame.length, readU32(payload + frame.length));
+    // The whole record at once, so that its type and payload are checked in one piece.
+    const char* record = source.read(5 + std::size_t(frame.length) + 4);
+    if (!record) return false;
+    frame.payload = record + 5;
+    return checksumHolds(record + 4, frame.length, readU32(frame.payload + frame.length));
 }
 
 template <typename Source> bool hasMagic(Source& source)

@@ -2,6 +2,7 @@
 
 #include "exporting/cycling_export.h"
 #include "exporting/smooth_frames.h"
+#include "ui/first_paint.h"
 #include "ui/recover_dialog.h"
 
 #include <QDialogButtonBox>
@@ -284,6 +285,8 @@ QString Dialogs::recoverWork(QWidget* parent, const QString& root)
     std::vector<JournalInfo> found = cleanAndListRecoverable(root);
     if (found.empty()) return {};
     RecoverDialog dialog(parent, root, std::move(found));
+    // At the window's start the offer is the first thing on the screen.
+    exitAfterFirstPaintIfAsked(&dialog);
     dialog.exec();
     return dialog.chosen();
 }

@@ -359,6 +359,55 @@ TEST_F(JournalTest, DamagedOrHostileJournalsGiveBackTheirGoodPart)
     }
 }
 
+// The steps a listing offers are the ones a recovery gives back: the listing checks every undo and
+// redo as the replay does, and the records it reads may lie anywhere in the file's reads.
+TEST_F(JournalTest, ListingCountsTheStepsRecoveryFinds)
+{
+    const SmallJournal s = smallJournal(root);
+    const QByteArray oneStep = s.bytes.left(s.starts[1]);
+    journal::Event undo, redo;
+    undo.type = journal::RecordType::Undo;
+    redo.type = journal::RecordType::Redo;
+    const QByteArray pair = journal::eventRecord(undo) + journal::eventRecord(redo);
+    const QByteArray pairs = pair.repeated(10000); // some 170 KB
+    auto garbled = [](QByteArray record) {
+        record[6] = char(record[6] ^ 0x01);
+        return record;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int steps;
+    };
+    const Case cases[] = {
+        {"undo and redo over many reads", oneStep + pairs, 1},
+        {"an undo after them", oneStep + pairs + journal::eventRecord(undo), 0},
+        {"checksum wrong in a redo", oneStep + pairs + journal::eventRecord(undo) + garbled(journal::eventRecord(redo)),
+         0},
+        {"checksum wrong in an undo", oneStep + pairs + garbled(journal::eventRecord(undo)) + pair, 1},
+        {"a torn undo", oneStep + pairs + journal::eventRecord(undo).left(10), 1},
+        {"a redo with nothing undone", oneStep + journal::eventRecord(redo) + journal::eventRecord(undo), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<RecoveredWork> work = read(c.bytes);
+        ASSERT_TRUE(work);
+        EXPECT_EQ(int(work->history.undoCount()), c.steps);
+        QTemporaryDir listed;
+        const QString folder = listed.filePath(QStringLiteral("j"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ::chmod(QFile::encodeName(listed.path()).constData(), 0700);
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        writeFile(folder + QStringLiteral("/journal"), c.bytes);
+        // A journal at its clean start offers nothing.
+        const std::vector<JournalInfo> found = listRecoverable(listed.path());
+        ASSERT_EQ(found.size(), c.steps > 0 ? 1u : 0u);
+        if (c.steps > 0) {
+            EXPECT_EQ(found[0].steps, c.steps);
+        }
+    }
+}
+
 TEST_F(JournalTest, HostileLengthsStayWithinMemoryBounds)
 {
 #if defined(__SANITIZE_ADDRESS__)
