@@ -13,16 +13,6 @@ namespace rv::cli {
 
 namespace {
 
-// The folder of the running program as the system found it (symbolic links followed).
-std::string programFolder()
-{
-    std::string path(4096, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0 || std::size_t(length) >= path.size()) return {};
-    path.resize(std::size_t(length));
-    return path.substr(0, path.rfind('/'));
-}
-
 int failed(const std::string& text)
 {
     std::fprintf(stderr, "rotavue: %s\n", text.c_str());

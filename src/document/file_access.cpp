@@ -131,4 +131,13 @@ void checkOutputFile(const QString& path, const QStringList& inputs)
         if (isSameFile(path, input)) throw RejectedFile(kOutputIsInputMessage);
 }
 
+std::string programFolder()
+{
+    std::string path(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0 || std::size_t(length) >= path.size()) return {};
+    path.resize(std::size_t(length));
+    return path.substr(0, path.rfind('/'));
+}
+
 } // namespace rv

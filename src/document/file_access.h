@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 namespace rv {
 
 inline const QString kOutputIsInputMessage = QStringLiteral("Output is the input file");
@@ -40,5 +42,9 @@ bool isSameFile(const QString& a, const QString& b);
 // RejectedFile (kOutputIsInputMessage) or PlatformError ("File access denied" for a folder, "Not a
 // regular file" for a FIFO, a device or a socket).
 void checkOutputFile(const QString& path, const QStringList& inputs = {});
+
+// The folder of the running program as the system found it (/proc/self/exe, links followed), where
+// the program's own libraries are looked for; empty when the system does not say.
+std::string programFolder();
 
 } // namespace rv

@@ -1,6 +1,7 @@
 #include "exporting/share_export.h"
 
 #include "document/errors.h"
+#include "document/file_access.h"
 #include "exporting/smooth_frames.h"
 #include "share/share_module.h"
 
@@ -19,16 +20,10 @@ namespace {
 std::string ownFolder()
 {
     Dl_info info{};
-    std::string path;
-    if (::dladdr(reinterpret_cast<void*>(&VideoCycles), &info) && info.dli_fname && info.dli_fname[0] == '/') {
-        path = info.dli_fname;
-    } else {
-        // The program itself: the dynamic loader names it as it was started.
-        path.assign(4096, '\0');
-        const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-        if (length <= 0 || std::size_t(length) >= path.size()) return {};
-        path.resize(std::size_t(length));
-    }
+    // For the program itself the dynamic loader gives the name it was started by, maybe relative.
+    if (!::dladdr(reinterpret_cast<void*>(&VideoCycles), &info) || !info.dli_fname || info.dli_fname[0] != '/')
+        return programFolder();
+    std::string path = info.dli_fname;
     std::vector<char> resolved(PATH_MAX + 1);
     if (::realpath(path.c_str(), resolved.data())) path = resolved.data();
     return path.substr(0, path.rfind('/'));

@@ -113,8 +113,9 @@ public:
     // The picture to import: any format Qt reads. Empty when cancelled.
     virtual QString importFileName(QWidget* parent, const QString& current);
     // The import dialog for source; true when the user accepts, options then hold the choice.
-    // spinCount: the document's spin colours, which the picture may leave room for.
-    virtual bool importOptions(QWidget* parent, const ImportSource& source, int spinCount, ImportOptions& options);
+    // spinCount: the document's spin colours, which the picture may leave room for. The dialog is a
+    // window of its own, so the windows show it (WindowDialogs), not this library.
+    virtual bool importOptions(QWidget* parent, const ImportSource& source, int spinCount, ImportOptions& options) = 0;
     // "Recover unsaved work" for the journals in root that no running program owns, shown only when
     // there are any: the one to recover, empty for none.
     virtual QString recoverWork(QWidget* parent, const QString& root);

@@ -1,11 +1,10 @@
-// The default dialogs' Import picture step: the import dialog is a window of its own, so it lives
-// with the windows, and the controls and dialogs below them never include a window.
+#include "import_options.h"
+
 #include "rotavue_import.h"
-#include "ui/dialogs.h"
 
-namespace rv::ui {
+namespace rv {
 
-bool Dialogs::importOptions(QWidget* parent, const ImportSource& source, int spinCount, ImportOptions& options)
+bool WindowDialogs::importOptions(QWidget* parent, const ImportSource& source, int spinCount, ImportOptions& options)
 {
     TImportForm dialog(parent, source, spinCount);
     dialog.setOptions(options);
@@ -14,4 +13,4 @@ bool Dialogs::importOptions(QWidget* parent, const ImportSource& source, int spi
     return true;
 }
 
-} // namespace rv::ui
+} // namespace rv

@@ -1,5 +1,6 @@
 #include "rotavue_main.h"
 
+#include "import_options.h"
 #include "rotavue_about.h"
 #include "ui/first_paint.h"
 #include "ui/hint_follower.h"
@@ -17,7 +18,7 @@
 using namespace rv;
 using rv::ui::setHint;
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<ui::Dialogs>())
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<WindowDialogs>())
 {
     setWindowTitle(QStringLiteral("Rotavue"));
     resize(573, 456);
