@@ -69,7 +69,7 @@ SessionUpdate EditSession::chooseTool(std::uint32_t pageMode, std::uint32_t tool
     SessionUpdate shown;
     const bool pageChanged = pageMode != doc_.PageMode;
     // The stroke's step is named after the tool it began with, and drawn by it.
-    if (pageChanged || toolCode != doc_.ToolCode) shown |= endStroke();
+    if (pageChanged || toolCode != doc_.ToolCode) shown |= finishStroke();
     doc_.PageMode = pageMode;
     doc_.ToolIndex = toolIndex;
     doc_.ToolCode = toolCode;
@@ -122,7 +122,7 @@ SessionUpdate EditSession::move(QPoint at, bool shift, bool buttonsHeld)
 {
     if (!doc_.loaded() || locked_ || !host_) return {};
     SessionUpdate shown;
-    if (stroking() && !buttonsHeld) shown = endStroke();
+    if (stroking() && !buttonsHeld) shown = finishStroke();
     doc_.PointerX = at.x();
     doc_.PointerY = at.y();
     ToolContext ctx = toolContext();
@@ -149,7 +149,7 @@ SessionUpdate EditSession::release(QPoint at, bool shift)
     return shown;
 }
 
-SessionUpdate EditSession::endStroke()
+SessionUpdate EditSession::finishStroke()
 {
     if (!stroking()) return {};
     if (!doc_.loaded() || !host_) {
@@ -178,7 +178,7 @@ SessionUpdate EditSession::fitToPage(bool coloring)
 SessionUpdate EditSession::finishPending(Pending what)
 {
     SessionUpdate shown;
-    if (what & Pending::Stroke) shown |= endStroke();
+    if (what & Pending::Stroke) shown |= finishStroke();
     if (what & Pending::Text) shown |= cancelText();
     if ((what & Pending::Spinning) && locked_) {
         locked_ = false;
@@ -250,7 +250,7 @@ SessionUpdate EditSession::cancelText()
 
 SessionUpdate EditSession::edit(const QString& name, const std::function<void(Document&)>& change)
 {
-    SessionUpdate shown = endStroke();
+    SessionUpdate shown = finishStroke();
     if (!doc_.loaded()) return shown;
     change(doc_);
     // Fewer colours than before: Begin and End stay on the ramp.

@@ -173,7 +173,7 @@ private:
     ToolContext toolContext() { return ToolContext(doc_, *host_); }
     // A text the Text tool asked for at its release: started, or gone on with.
     SessionUpdate startText(ToolContext::TextAsked asked);
-    SessionUpdate endStroke();
+    SessionUpdate finishStroke();
     SessionUpdate cancelText();
     SessionUpdate stepThroughHistory(bool (History::*step)(PictureData&));
 

@@ -15,7 +15,7 @@
 #include "save_flow.h"
 #include "session/edit_session.h"
 #include "text_on_picture.h"
-#include "window_tool_host.h"
+#include "window_hosts.h"
 #include "ui/dialogs.h"
 
 #include <QMainWindow>
@@ -150,6 +150,7 @@ private:
     // The tests and benchmarks reach the controls through their driver.
     friend class rv::test::MainWindowDriver;
     friend class WindowToolHost;
+    friend class WindowSaveHost;
     // The widgets, menus, actions, keys and timers, wired to the handlers by wireMainControls.
     rv::MainControls controls;
 
@@ -170,8 +171,8 @@ private:
     rv::PaletteImages paletteImages;
 
     // ---- Saving and file commands ----
-    // What the save flow asks of the window.
-    rv::SaveFlow::Window saveCalls();
+    // Runs the step that waited for a deferred save.
+    void runStepAfterSave(AfterSave step);
     // Open's work after its dialog: the question when the picture has changed, then the load (or
     // the save and then the load).
     void openChosenFile(const QString& path, bool nameFile = false);
@@ -245,7 +246,8 @@ private:
     rv::LayerBitmap view; // ShowImage's 320x200 surface
     std::unique_ptr<rv::ui::Dialogs> dialogs;
     // The name a save writes, the unsaved-changes question, the deferred save and its next step.
-    rv::SaveFlow saves{*this, controls, session, feedback, dialogs, saveCalls()};
+    WindowSaveHost saveHost{*this};
+    rv::SaveFlow saves{saveHost, session};
     QString openDialogFileName;   // OpenDialog1's file name
     QString exportDialogFileName; // the last animation exported
 

@@ -55,33 +55,21 @@ void TForm1::SavePicture(const QString& targetPath)
     saves.saveNow(targetPath);
 }
 
-SaveFlow::Window TForm1::saveCalls()
+void TForm1::runStepAfterSave(AfterSave step)
 {
-    SaveFlow::Window calls;
-    calls.endStroke = [this] { pointerTakenAway(); };
-    calls.stopSpinning = [this] { StopSpinning(); };
-    calls.saved = [this](const QString& path, const SessionUpdate& shown) {
-        noteRecentFile(path);
-        showSessionUpdate(shown);
-        DoShowHint();
-        showNotice(controls, savedNotice(path));
-    };
-    calls.runStep = [this](AfterSave step) {
-        switch (step) {
-        case AfterSave::Open:
-            LoadPicture(openDialogFileName);
-            break;
-        case AfterSave::Import:
-            ImportPicture(importDialogFileName);
-            break;
-        case AfterSave::Recover:
-            RecoverWork(recoveryRoot, recoveryChosen);
-            relistRecovery();
-            break;
-        case AfterSave::Close:
-            close();
-            break;
-        }
-    };
-    return calls;
+    switch (step) {
+    case AfterSave::Open:
+        LoadPicture(openDialogFileName);
+        break;
+    case AfterSave::Import:
+        ImportPicture(importDialogFileName);
+        break;
+    case AfterSave::Recover:
+        RecoverWork(recoveryRoot, recoveryChosen);
+        relistRecovery();
+        break;
+    case AfterSave::Close:
+        close();
+        break;
+    }
 }

@@ -14,32 +14,47 @@
 class QWidget;
 
 namespace rv {
-struct MainControls;
 namespace ui {
 class Dialogs;
 }
 
+// The step that waits for the deferred save to succeed: opening the file Open chose, importing
+// the one Import chose, recovering the journal Recover unsaved work chose, or closing the window.
+enum class AfterSave { Open, Import, Recover, Close };
+
+// What the save flow reaches of the window it serves.
+class SaveFlowHost {
+public:
+    virtual ~SaveFlowHost() = default;
+    // The window the boxes belong to, whose caption a save sets.
+    virtual QWidget& window() = 0;
+    // The message boxes and file dialogs in use.
+    virtual ui::Dialogs& dialogs() = 0;
+    // Caption and progress of the save.
+    virtual Feedback& feedback() = 0;
+    // A stroke in progress ends before a question or a dialog takes the pointer away.
+    virtual void pointerTakenAway() = 0;
+    // The palette stands still while the picture is prepared and written.
+    virtual void stopSpinning() = 0;
+    // The hourglass over the picture while a save waits or runs; the tool's cursor when it is over.
+    virtual void showBusy(bool busy) = 0;
+    // The deferred save's timer (Timer2): started unless it runs, and stopped by its tick.
+    virtual void armDeferredSave() = 0;
+    virtual void disarmDeferredSave() = 0;
+    // A save that failed: its progress goes.
+    virtual void hideProgress() = 0;
+    // The window's side of a save that wrote path: the recent files, what the session changed and
+    // the hint under the pointer; report (recoloured pixels, empty for none) then replaces the hint.
+    virtual void saved(const QString& path, const SessionUpdate& shown, const QString& report) = 0;
+    // Runs the step that waited for the save.
+    virtual void runStep(AfterSave step) = 0;
+};
+
 class SaveFlow {
 public:
-    // The step that waits for the deferred save to succeed: opening the file Open chose, importing
-    // the one Import chose, recovering the journal Recover unsaved work chose, or closing the window.
-    enum class AfterSave { Open, Import, Recover, Close };
+    using AfterSave = rv::AfterSave;
 
-    // What the flow asks of the window it serves.
-    struct Window {
-        // A stroke in progress ends before a question or a dialog takes the pointer away.
-        std::function<void()> endStroke;
-        // The palette stands still while the picture is prepared and written.
-        std::function<void()> stopSpinning;
-        // The window's side of a save that wrote path: the recent files, what the session changed and
-        // the hint under the pointer (a report of recoloured pixels then replaces the hint).
-        std::function<void(const QString& path, const SessionUpdate& shown)> saved;
-        // Runs the step that waited for the save.
-        std::function<void(AfterSave step)> runStep;
-    };
-
-    SaveFlow(QWidget& window, const MainControls& controls, EditSession& session, Feedback& feedback,
-             const std::unique_ptr<ui::Dialogs>& dialogs, Window calls);
+    SaveFlow(SaveFlowHost& host, EditSession& session) : host_(host), session_(session) {}
 
     // Save (askAlways false: a picture without a file asks for a name) and Save As (always asks).
     void save(bool askAlways);
@@ -65,12 +80,8 @@ private:
     // The hourglass over the picture, then the save in Timer2's tick.
     void arm();
 
-    QWidget& window_;
-    const MainControls& controls_;
+    SaveFlowHost& host_;
     EditSession& session_;
-    Feedback& feedback_;
-    const std::unique_ptr<ui::Dialogs>& dialogs_; // the window's, which tests may replace
-    Window calls_;
     QString target_; // SaveDialog1's file name: what the deferred save writes
     std::optional<AfterSave> afterSave_;
 };

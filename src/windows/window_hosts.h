@@ -1,7 +1,9 @@
-// The main window as the picture tools and the long document operations see it.
+// The main window as its parts see it: the picture tools, the long document operations and the
+// save flow, each through an interface of what it needs.
 #pragma once
 
 #include "document/feedback.h"
+#include "save_flow.h"
 #include "tools/tool.h"
 
 class TForm1;
@@ -36,4 +38,24 @@ public:
 private:
     QWidget& window_;
     const rv::MainControls& controls_;
+};
+
+// What the save flow reaches of the window: its boxes, cursor, Timer2, progress and status bar.
+class WindowSaveHost final : public rv::SaveFlowHost {
+public:
+    explicit WindowSaveHost(TForm1& form) : form_(form) {}
+    QWidget& window() override;
+    rv::ui::Dialogs& dialogs() override;
+    rv::Feedback& feedback() override;
+    void pointerTakenAway() override;
+    void stopSpinning() override;
+    void showBusy(bool busy) override;
+    void armDeferredSave() override;
+    void disarmDeferredSave() override;
+    void hideProgress() override;
+    void saved(const QString& path, const rv::SessionUpdate& shown, const QString& report) override;
+    void runStep(rv::AfterSave step) override;
+
+private:
+    TForm1& form_;
 };
