@@ -23,7 +23,7 @@ QJsonObject journalObject(const JournalInfo& info)
     o.insert(QStringLiteral("file"), info.fileName.isEmpty() ? QJsonValue() : QJsonValue(info.fileName));
     if (!info.importedFrom.isEmpty()) o.insert(QStringLiteral("importedFrom"), info.importedFrom);
     o.insert(QStringLiteral("lastChange"), info.lastChange.toString(Qt::ISODate));
-    o.insert(QStringLiteral("steps"), info.steps);
+    o.insert(QStringLiteral("steps"), info.stepsCounted ? QJsonValue(info.steps) : QJsonValue());
     return o;
 }
 
@@ -34,7 +34,7 @@ QString journalLine(const JournalInfo& info)
     if (info.damaged) return QStringLiteral("%1  damaged\n").arg(id);
     return QStringLiteral("%1  %2  %3  %4\n")
         .arg(id, printableJournalId(info.title()), info.lastChange.toString(Qt::ISODate),
-             info.steps == 1 ? QStringLiteral("1 step") : QStringLiteral("%1 steps").arg(info.steps));
+             info.stepsText());
 }
 
 } // namespace

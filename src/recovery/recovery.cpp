@@ -504,6 +504,7 @@ std::vector<JournalInfo> scanRecoveryFolder(const QString& root, Cleanup cleanup
             info.pictureFolder = folderOf(info.fileName.isEmpty() ? info.importedFrom : info.fileName);
             info.lastChange = QDateTime::fromMSecsSinceEpoch(summary->lastChange);
             info.steps = int(std::min<std::int64_t>(summary->steps, INT_MAX));
+            info.stepsCounted = !summary->partial;
         } else {
             info.damaged = true;
         }
@@ -636,6 +637,12 @@ bool JournalLock::held(const QString& folder)
 JournalLock::~JournalLock()
 {
     ::close(fd_);
+}
+
+QString JournalInfo::stepsText() const
+{
+    if (!stepsCounted) return QStringLiteral("too many steps to count");
+    return steps == 1 ? QStringLiteral("1 step") : QStringLiteral("%1 steps").arg(steps);
 }
 
 QString JournalInfo::title() const

@@ -112,8 +112,11 @@ struct JournalInfo {
     QString pictureFolder;          // the folder of fileName, or of importedFrom
     QDateTime lastChange;           // of a damaged journal, when it was last written
     int steps = 0;                  // the steps that can be undone, as the journal counts them
+    bool stepsCounted = true;       // false for a journal too long for a listing to walk it all
     // "name.bmp", or "imported from photo.jpg, not saved", or "damaged".
     QString title() const;
+    // "1 step", "12 steps", or "too many steps to count".
+    QString stepsText() const;
 };
 
 // The journals of root that no running program owns and that hold unsaved work or are damaged,

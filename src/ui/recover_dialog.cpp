@@ -19,8 +19,7 @@ QString journalSummary(const JournalInfo& info)
 {
     if (info.damaged) return QStringLiteral("It cannot be opened.");
     const QString when = QLocale().toString(info.lastChange, QLocale::ShortFormat);
-    return info.steps == 1 ? QStringLiteral("Last change %1 \u00b7 1 step").arg(when)
-                           : QStringLiteral("Last change %1 \u00b7 %2 steps").arg(when).arg(info.steps);
+    return QStringLiteral("Last change %1 \u00b7 %2").arg(when, info.stepsText());
 }
 
 QString journalPlace(const JournalInfo& info)

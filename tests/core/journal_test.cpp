@@ -404,8 +404,21 @@ TEST_F(JournalTest, ListingCountsTheStepsRecoveryFinds)
         ASSERT_EQ(found.size(), c.steps > 0 ? 1u : 0u);
         if (c.steps > 0) {
             EXPECT_EQ(found[0].steps, c.steps);
+            EXPECT_TRUE(found[0].stepsCounted);
         }
     }
+
+    // More records than a listing walks: offered, and not said to hold a count it did not finish.
+    QTemporaryDir listed;
+    const QString folder = listed.filePath(QStringLiteral("j"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ::chmod(QFile::encodeName(listed.path()).constData(), 0700);
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    writeFile(folder + QStringLiteral("/journal"), oneStep + pair.repeated(1 << 18));
+    const std::vector<JournalInfo> found = listRecoverable(listed.path());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_FALSE(found[0].stepsCounted);
+    EXPECT_EQ(found[0].stepsText(), QStringLiteral("too many steps to count"));
 }
 
 TEST_F(JournalTest, HostileLengthsStayWithinMemoryBounds)
