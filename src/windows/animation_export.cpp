@@ -53,10 +53,10 @@ void exportAnimation(QWidget& window, const MainControls& controls, ui::Dialogs&
     };
     try {
         if (ExportAnimation(doc, chosen, *format, settings)) {
-            controls.StatusPanel2->setText(exportDoneMessage(doc, chosen, *format, settings));
+            controls.HintPanel->setText(exportDoneMessage(doc, chosen, *format, settings));
             showNotice(controls, exportedNotice(chosen, exportedFrameCount(doc, *format, settings)));
         } else {
-            controls.StatusPanel2->setText(QStringLiteral("Export cancelled"));
+            controls.HintPanel->setText(QStringLiteral("Export cancelled"));
         }
     } catch (const RejectedFile& e) {
         dialogs.error(&window, e.text());

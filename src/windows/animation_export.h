@@ -18,7 +18,7 @@ class Dialogs;
 // Asks the options (scale, smooth sub-frames, a video's length) and the file (starting from
 // lastExported, which becomes the file chosen), writes the export with the hourglass over the picture
 // and, when it takes longer than half a second, a progress dialog whose Cancel leaves no file, and
-// says in StatusPanel2 what was written; a refused name, a video at 1x or 3x, or a failure gets its
+// says in HintPanel what was written; a refused name, a video at 1x or 3x, or a failure gets its
 // box and writes nothing.
 void exportAnimation(QWidget& window, const MainControls& controls, ui::Dialogs& dialogs, const Document& doc,
                      QString& lastExported);

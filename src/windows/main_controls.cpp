@@ -110,48 +110,48 @@ void buildMenus(QMainWindow& window, MainControls& c)
 {
     c.FileMenu = window.menuBar()->addMenu(QStringLiteral("&File"));
     c.Open1 = c.FileMenu->addAction(QStringLiteral("&Open..."));
-    c.OpenRecent1 = c.FileMenu->addMenu(QStringLiteral("Open &Recent"));
-    c.Import1 = c.FileMenu->addAction(QStringLiteral("&Import picture..."));
+    c.OpenRecentMenu = c.FileMenu->addMenu(QStringLiteral("Open &Recent"));
+    c.ImportAction = c.FileMenu->addAction(QStringLiteral("&Import picture..."));
     c.Save1 = c.FileMenu->addAction(QStringLiteral("&Save"));
     c.SaveAs1 = c.FileMenu->addAction(QStringLiteral("Save &As..."));
-    c.ExportAnimation1 = c.FileMenu->addAction(QStringLiteral("&Export animation..."));
+    c.ExportAnimationAction = c.FileMenu->addAction(QStringLiteral("&Export animation..."));
     c.FileMenu->addSeparator();
-    c.RecoverWork1 = c.FileMenu->addAction(QStringLiteral("Re&cover unsaved work..."));
-    c.RecoverWork1->setEnabled(false);
+    c.RecoverWorkAction = c.FileMenu->addAction(QStringLiteral("Re&cover unsaved work..."));
+    c.RecoverWorkAction->setEnabled(false);
     c.FileMenu->addSeparator();
     c.Exit1 = c.FileMenu->addAction(QStringLiteral("E&xit"));
     c.EditMenu = window.menuBar()->addMenu(QStringLiteral("&Edit"));
-    c.Undo1 = c.EditMenu->addAction(QStringLiteral("&Undo"));
-    c.Redo1 = c.EditMenu->addAction(QStringLiteral("&Redo"));
+    c.UndoAction = c.EditMenu->addAction(QStringLiteral("&Undo"));
+    c.RedoAction = c.EditMenu->addAction(QStringLiteral("&Redo"));
     c.EditMenu->addSeparator();
-    c.PaletteEdit1 = c.EditMenu->addAction(QStringLiteral("&Palette Edit..."));
+    c.PaletteEditAction = c.EditMenu->addAction(QStringLiteral("&Palette Edit..."));
     c.About1 = window.menuBar()->addAction(QStringLiteral("&About"));
 
     c.Open1->setShortcut(QKeySequence::Open);
-    c.Import1->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
+    c.ImportAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
     c.Save1->setShortcut(QKeySequence::Save);
     c.SaveAs1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
-    c.ExportAnimation1->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+    c.ExportAnimationAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
     c.Exit1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
-    c.Undo1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
-    c.Redo1->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+    c.UndoAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    c.RedoAction->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
     c.About1->setShortcut(QKeySequence(Qt::Key_F1));
 
     c.Open1->setData(QStringLiteral("|Open input BMP. Must be 320x200 or 320x400 pixels 256 colors Bitmap."));
-    c.OpenRecent1->menuAction()->setData(QStringLiteral("|Open one of the last files opened or saved."));
-    c.Import1->setData(
+    c.OpenRecentMenu->menuAction()->setData(QStringLiteral("|Open one of the last files opened or saved."));
+    c.ImportAction->setData(
         QStringLiteral("|Import any picture: scaled to 320x200 with room in its palette for the spin colors."));
     c.Save1->setData(QStringLiteral("|Save this Rotavue."));
     c.SaveAs1->setData(QStringLiteral("|Save this Rotavue as other name."));
-    c.ExportAnimation1->setData(QStringLiteral("|Export one cycle of the spinning colors as an animated GIF, or the "
+    c.ExportAnimationAction->setData(QStringLiteral("|Export one cycle of the spinning colors as an animated GIF, or the "
                                                "picture with its color cycling as an ILBM or player JSON."));
-    c.RecoverWork1->setData(QStringLiteral("|Recover the unsaved work of an earlier run that ended without saving."));
+    c.RecoverWorkAction->setData(QStringLiteral("|Recover the unsaved work of an earlier run that ended without saving."));
     c.Exit1->setData(QStringLiteral("|Exit this program"));
-    c.Undo1->setData(undoHint());
-    c.Redo1->setData(redoHint());
-    c.PaletteEdit1->setData(QStringLiteral("|Edit the spin colors, starting at the Begin color."));
+    c.UndoAction->setData(undoHint());
+    c.RedoAction->setData(redoHint());
+    c.PaletteEditAction->setData(QStringLiteral("|Edit the spin colors, starting at the Begin color."));
     c.About1->setData(QStringLiteral("|About this amazing program."));
-    for (QAction* a : {c.Save1, c.SaveAs1, c.ExportAnimation1, c.Undo1, c.Redo1, c.PaletteEdit1})
+    for (QAction* a : {c.Save1, c.SaveAs1, c.ExportAnimationAction, c.UndoAction, c.RedoAction, c.PaletteEditAction})
         a->setEnabled(false);
 }
 
@@ -318,19 +318,19 @@ void buildPictureArea(QWidget* parent, MainControls& c)
 
 void buildStatusBar(QMainWindow& window, MainControls& c)
 {
-    c.StatusPanel0 = new QLabel;
-    c.StatusPanel0->setFixedWidth(50);
-    c.StatusPanel0->setAlignment(Qt::AlignCenter);
-    c.StatusPanel1 = new QLabel;
-    c.StatusPanel1->setAlignment(Qt::AlignCenter);
-    c.StatusPanel2 = new ui::HintPanel;
-    for (QLabel* l : {c.StatusPanel0, c.StatusPanel1, c.StatusPanel2})
+    c.ZoomPanel = new QLabel;
+    c.ZoomPanel->setFixedWidth(50);
+    c.ZoomPanel->setAlignment(Qt::AlignCenter);
+    c.PointerPanel = new QLabel;
+    c.PointerPanel->setAlignment(Qt::AlignCenter);
+    c.HintPanel = new ui::HintPanel;
+    for (QLabel* l : {c.ZoomPanel, c.PointerPanel, c.HintPanel})
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     // 80 pixels, or wider where the font needs more for the position of the picture's last pixel.
-    ui::keepWideEnoughFor(c.StatusPanel1, QStringLiteral("X=319 Y=199"), 80);
-    window.statusBar()->addWidget(c.StatusPanel0);
-    window.statusBar()->addWidget(c.StatusPanel1);
-    window.statusBar()->addWidget(c.StatusPanel2, 1);
+    ui::keepWideEnoughFor(c.PointerPanel, QStringLiteral("X=319 Y=199"), 80);
+    window.statusBar()->addWidget(c.ZoomPanel);
+    window.statusBar()->addWidget(c.PointerPanel);
+    window.statusBar()->addWidget(c.HintPanel, 1);
     // A permanent widget: a notice never hides the panels, as a status bar message would.
     c.NoticePanel = new QLabel;
     c.NoticePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -349,7 +349,7 @@ void buildStatusBar(QMainWindow& window, MainControls& c)
     auto* warning = new QHBoxLayout(c.BackupWarning);
     warning->setContentsMargins(0, 0, 0, 0);
     auto* icon = new QLabel;
-    const int side = c.StatusPanel2->fontMetrics().height();
+    const int side = c.HintPanel->fontMetrics().height();
     icon->setPixmap(window.style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side));
     // Elided at a word where the status bar is too narrow for it (the tooltip has it whole).
     c.BackupWarningText = new ui::HintPanel;
@@ -374,9 +374,9 @@ void buildKeys(QMainWindow& window, MainControls& c)
 
     // Enabled only while the palette spins (showSpinning).
     c.spinLockedKeys = new QShortcut(&window);
-    c.spinLockedKeys->setKeys({c.Import1->shortcut(), c.ExportAnimation1->shortcut()});
+    c.spinLockedKeys->setKeys({c.ImportAction->shortcut(), c.ExportAnimationAction->shortcut()});
     c.spinLockedKeys->setEnabled(false);
-    QLabel* status = c.StatusPanel2;
+    QLabel* status = c.HintPanel;
     QObject::connect(c.spinLockedKeys, &QShortcut::activated, status,
                      [status] { status->setText(QStringLiteral("Stop spinning first.")); });
 }
@@ -400,9 +400,9 @@ MainControls buildMainControls(QMainWindow& window)
     layout->addWidget(c.ScrollBox1, 1);
     layout->addWidget(c.BottomPanel);
 
-    QLabel* status = c.StatusPanel2;
-    for (QAction* a : {c.Open1, c.OpenRecent1->menuAction(), c.Import1, c.Save1, c.SaveAs1, c.ExportAnimation1,
-                       c.RecoverWork1, c.Exit1, c.About1, c.Undo1, c.Redo1, c.PaletteEdit1})
+    QLabel* status = c.HintPanel;
+    for (QAction* a : {c.Open1, c.OpenRecentMenu->menuAction(), c.ImportAction, c.Save1, c.SaveAs1, c.ExportAnimationAction,
+                       c.RecoverWorkAction, c.Exit1, c.About1, c.UndoAction, c.RedoAction, c.PaletteEditAction})
         QObject::connect(a, &QAction::hovered, status,
                          [status, a] { status->setText(ui::longHint(a->data().toString())); });
 
@@ -444,8 +444,8 @@ void showPictureControls(const MainControls& c)
     c.SaveB->setEnabled(true);
     c.Save1->setEnabled(true);
     c.SaveAs1->setEnabled(true);
-    c.ExportAnimation1->setEnabled(true);
-    c.StatusPanel0->setText(QStringLiteral("100 %"));
+    c.ExportAnimationAction->setEnabled(true);
+    c.ZoomPanel->setText(QStringLiteral("100 %"));
     c.ZinB->setEnabled(true);
 }
 
@@ -462,7 +462,7 @@ int showZoomStep(const MainControls& c, int percent, bool in)
         if (percent == kMaxZoom) c.ZinB->setEnabled(false);
         if (percent == kMinZoom) c.ZoutB->setEnabled(false);
     }
-    c.StatusPanel0->setText(zoomText(percent));
+    c.ZoomPanel->setText(zoomText(percent));
     return percent;
 }
 
@@ -490,7 +490,7 @@ void showColoringControls(const MainControls& c, bool coloring)
     for (QLabel* label : {c.BLabel, c.ELabel, c.BIdxLabel, c.EIdxLabel})
         label->setVisible(coloring);
     c.PaletteImage->setEnabled(coloring);
-    c.PaletteEdit1->setEnabled(coloring);
+    c.PaletteEditAction->setEnabled(coloring);
     setHint(c.PaletteImage, coloring ? paletteStripHint() : QString());
 }
 
@@ -510,7 +510,7 @@ void showSpinning(const MainControls& c, bool spinning)
     }
     for (QWidget* w : std::initializer_list<QWidget*>{c.OpenB, c.SaveB, c.RefreshB, c.ViewSpinB, c.ViewBMPB})
         w->setEnabled(!spinning);
-    for (QAction* a : {c.Open1, c.Save1, c.SaveAs1, c.Import1, c.ExportAnimation1})
+    for (QAction* a : {c.Open1, c.Save1, c.SaveAs1, c.ImportAction, c.ExportAnimationAction})
         a->setEnabled(!spinning);
     c.spinLockedKeys->setEnabled(spinning);
 }
@@ -518,18 +518,18 @@ void showSpinning(const MainControls& c, bool spinning)
 void showRecentFiles(const MainControls& c, const QStringList& files, bool unlocked,
                      const std::function<void(const QString&)>& open)
 {
-    c.OpenRecent1->clear();
-    QLabel* status = c.StatusPanel2;
+    c.OpenRecentMenu->clear();
+    QLabel* status = c.HintPanel;
     for (int i = 0; i < files.size(); ++i) {
         const QString& path = files.at(i);
         QString label = path;
         label.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction* a = c.OpenRecent1->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(label));
+        QAction* a = c.OpenRecentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(label));
         a->setData(QLatin1Char('|') + path);
-        QObject::connect(a, &QAction::triggered, c.OpenRecent1, [open, path] { open(path); });
+        QObject::connect(a, &QAction::triggered, c.OpenRecentMenu, [open, path] { open(path); });
         QObject::connect(a, &QAction::hovered, status, [status, path] { status->setText(path); });
     }
-    c.OpenRecent1->menuAction()->setEnabled(!files.isEmpty() && unlocked);
+    c.OpenRecentMenu->menuAction()->setEnabled(!files.isEmpty() && unlocked);
 }
 
 void showBackupWarning(const MainControls& c, const QString& reason, const QString& recoveryFolder)

@@ -67,9 +67,9 @@ struct MainControls {
     ui::ImageControl* ShowImage = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
 
-    QLabel* StatusPanel0 = nullptr; // zoom
-    QLabel* StatusPanel1 = nullptr; // pointer position
-    QLabel* StatusPanel2 = nullptr; // long hint (elided where it does not fit, whole in its tooltip)
+    QLabel* ZoomPanel = nullptr; // zoom
+    QLabel* PointerPanel = nullptr; // pointer position
+    QLabel* HintPanel = nullptr; // long hint (elided where it does not fit, whole in its tooltip)
     // What a save or an export wrote, beside the panels for a few seconds (NoticeTimer hides it).
     QLabel* NoticePanel = nullptr;
     QTimer* NoticeTimer = nullptr;
@@ -80,19 +80,19 @@ struct MainControls {
 
     QMenu* FileMenu = nullptr;
     QAction* Open1 = nullptr;
-    QMenu* OpenRecent1 = nullptr; // the last files opened or saved
-    QAction* Import1 = nullptr;
+    QMenu* OpenRecentMenu = nullptr; // the last files opened or saved
+    QAction* ImportAction = nullptr;
     QAction* Save1 = nullptr;
     QAction* SaveAs1 = nullptr;
-    QAction* ExportAnimation1 = nullptr;
-    QAction* RecoverWork1 = nullptr; // enabled while there is unsaved work of earlier runs to recover
+    QAction* ExportAnimationAction = nullptr;
+    QAction* RecoverWorkAction = nullptr; // enabled while there is unsaved work of earlier runs to recover
     QAction* Exit1 = nullptr;
     QAction* About1 = nullptr;
     QMenu* EditMenu = nullptr;
-    QAction* Undo1 = nullptr;
-    QAction* Redo1 = nullptr;
+    QAction* UndoAction = nullptr;
+    QAction* RedoAction = nullptr;
     // Palette Edit on the colour under the strip's Begin; enabled with the strip (the colouring page).
-    QAction* PaletteEdit1 = nullptr;
+    QAction* PaletteEditAction = nullptr;
     // The keys of Import picture and Export animation while their commands are locked by the spinning
     // palette: they say why nothing happens.
     QShortcut* spinLockedKeys = nullptr;
@@ -104,7 +104,7 @@ struct MainControls {
 // Builds the controls into window (its menu bar, central widget and status bar), with their hints.
 // Besides the buttons' own clicks: Space clicks PlayB, Ctrl+= (Ctrl++) and Ctrl+- click ZinB and
 // ZoutB, as does the wheel with Ctrl held over the picture area (a click a notch), and a hovered
-// action shows its hint in StatusPanel2.
+// action shows its hint in HintPanel.
 MainControls buildMainControls(QMainWindow& window);
 
 // Connects the controls to form's handlers: the commands, buttons, timers and pointer events.
@@ -114,7 +114,7 @@ void wireMainControls(const MainControls& controls, TForm1& form);
 void showPictureControls(const MainControls& controls);
 
 // Zooms the picture one step in (or out) from percent: ShowImage takes the step's size, and the zoom
-// buttons and StatusPanel0 follow. Returns the new percent (percent itself at the end of the table).
+// buttons and ZoomPanel follow. Returns the new percent (percent itself at the end of the table).
 int showZoomStep(const MainControls& controls, int percent, bool in);
 
 // The editing mode that the page shown, its tool button down and the size list's row give.
@@ -135,7 +135,7 @@ void showColoringControls(const MainControls& controls, bool coloring);
 void showSpinning(const MainControls& controls, bool spinning);
 
 // Open Recent lists files ("&1 path", ...), each opening through open and showing its path in
-// StatusPanel2 while hovered; enabled when it lists any and unlocked.
+// HintPanel while hovered; enabled when it lists any and unlocked.
 void showRecentFiles(const MainControls& controls, const QStringList& files, bool unlocked,
                      const std::function<void(const QString& path)>& open);
 

@@ -31,7 +31,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), dialogs(std::make_unique<
     journal.onFailure([this](const QString& reason) { showBackupWarning(controls, reason, recoveryRoot); });
     hints = std::make_unique<ui::HintFollower>([this](const QString& hint) {
         // The pointer resting on the panel itself keeps its text, for the tooltip of a long one.
-        if (!controls.StatusPanel2->underMouse()) controls.StatusPanel2->setText(ui::longHint(hint));
+        if (!controls.HintPanel->underMouse()) controls.HintPanel->setText(ui::longHint(hint));
     });
 
     ui::placeMainWindow(*this);
@@ -48,9 +48,9 @@ TForm1::~TForm1()
     recent.storeNoted();
 }
 
-void TForm1::setDialogs(TForm2* f2, TForm3* f3, TAboutBox* about)
+void TForm1::setForms(TForm2* f2, TForm3* f3, TAboutBox* about)
 {
-    ownDialogs.handOver(f2, f3, about);
+    forms.handOver(f2, f3, about);
 }
 
 void TForm1::setDialogProvider(std::unique_ptr<ui::Dialogs> provider)
@@ -64,7 +64,7 @@ void TForm1::FormCreate(const QString& firstArgument)
     setShowImageHint(QString());
     controls.SpinAreaCombo->setCurrentIndex(2);
     controls.SizeList->setCurrentRow(0);
-    if (!firstArgument.isEmpty() && QFileInfo(firstArgument).isFile()) LoadPicture(firstArgument);
+    if (!firstArgument.isEmpty() && QFileInfo(firstArgument).isFile()) openPicture(firstArgument);
     // For as long as the settings are not kept: no hint takes its place.
     if (const QString notice = settingsNotice(); !notice.isEmpty()) showNotice(controls, notice, false);
 }
@@ -100,10 +100,10 @@ void TForm1::changeEvent(QEvent* event)
 void TForm1::About1Click()
 {
     pointerTakenAway();
-    ownDialogs.about().exec();
+    forms.about().exec();
 }
 
-void TForm1::LoadPicture(const QString& path, bool nameFile)
+void TForm1::openPicture(const QString& path, bool nameFile)
 {
     if (replaceDocument([&] { return session.load(path, feedback); }, nameFile ? path : QString()))
         noteRecentFile(path);

@@ -10,7 +10,7 @@
 #include "document/history.h"
 #include "document/view.h"
 #include "main_controls.h"
-#include "main_dialogs.h"
+#include "main_forms.h"
 #include "recovery/journal.h"
 #include "save_flow.h"
 #include "session/edit_session.h"
@@ -39,7 +39,7 @@ public:
 
     // The three dialogs, when they are made elsewhere (tests). Otherwise each is made the first time
     // it is needed, so that starting the program does not build windows it may never show.
-    void setDialogs(TForm2* form2, TForm3* form3, TAboutBox* about);
+    void setForms(TForm2* form2, TForm3* form3, TAboutBox* about);
     // Replaces the message boxes and file dialogs (tests).
     void setDialogProvider(std::unique_ptr<rv::ui::Dialogs> dialogs);
 
@@ -61,10 +61,10 @@ public:
 
     // ---- Document, files and view ----
     // A failure is reported in a box; with nameFile its text begins with path.
-    void LoadPicture(const QString& path, bool nameFile = false);
+    void openPicture(const QString& path, bool nameFile = false);
     void RedrawView(int x, int y, int width, int height);
     void RedrawWholeView() { RedrawView(0, 0, rv::kPictureWidth, rv::kPictureHeight); }
-    void SavePicture(const QString& targetPath);
+    void saveNow(const QString& targetPath);
 
     // ---- Workspace ----
     void UpdateToolState();
@@ -96,13 +96,13 @@ public:
     void Save1Click();
     void SaveBClick() { Save1Click(); }
     void SaveAs1Click();
-    void ExportAnimation1Click();
+    void ExportAnimationClick();
     // "Recover unsaved work": the dialog of the start-up again, then the one chosen, after the
     // question about the picture's unsaved changes.
-    void RecoverWork1Click();
+    void RecoverWorkClick();
     void Exit1Click();
     void Timer2Timer();
-    void Import1Click();
+    void ImportClick();
     // Tool modes and hints
     void ToolButtonClick(int page, int index);
     void SizeListClick();
@@ -112,7 +112,7 @@ public:
     void PaletteImageMouseUp(Qt::MouseButton button, int x, int y);
     void PaletteImageDblClick();
     // Edit > Palette Edit: the dialog on the colour under Begin, which stays where it is.
-    void PaletteEdit1Click();
+    void PaletteEditClick();
     // Zoom, refresh and view toggles
     void ZinBClick();
     void ZoutBClick();
@@ -131,8 +131,8 @@ public:
     void PlayBClick();
     void Timer1Timer();
     // Undo and redo
-    void Undo1Click();
-    void Redo1Click();
+    void UndoClick();
+    void RedoClick();
 
     // The message boxes and dialogs in use (the Text input window asks its font through them).
     rv::ui::Dialogs& dialogProvider() { return *dialogs; }
@@ -177,7 +177,7 @@ private:
     // the save and then the load).
     void openChosenFile(const QString& path, bool nameFile = false);
     // A file given to the window (dropped, or named on the command line): opened as Open opens it
-    // when it is a bitmap the editor opens, else imported; nameFile as for LoadPicture.
+    // when it is a bitmap the editor opens, else imported; nameFile as for openPicture.
     void openOrImport(const QString& path, bool nameFile);
 
     // ---- Recent files and dropped files ----
@@ -252,9 +252,9 @@ private:
     QString exportDialogFileName; // the last animation exported
 
     // The text tool's pending text on the picture and its Text input window.
-    rv::TextOnPicture text{controls, session, ownDialogs, [this](const rv::SessionUpdate& shown) { showSessionUpdate(shown); }};
+    rv::TextOnPicture text{controls, session, forms, [this](const rv::SessionUpdate& shown) { showSessionUpdate(shown); }};
 
     // Palette Edit, Text input and About. Last of the members, so that they go first, while the rest
     // of the window they refer to is still whole.
-    MainDialogs ownDialogs{this};
+    MainForms forms{this};
 };

@@ -19,7 +19,7 @@ void TForm1::Open1Click()
 void TForm1::openChosenFile(const QString& chosen, bool nameFile)
 {
     openDialogFileName = chosen;
-    if (saves.mayReplaceDocument(AfterSave::Open)) LoadPicture(chosen, nameFile);
+    if (saves.mayReplaceDocument(AfterSave::Open)) openPicture(chosen, nameFile);
 }
 
 void TForm1::Save1Click()
@@ -33,7 +33,7 @@ void TForm1::SaveAs1Click()
     saves.save(true);
 }
 
-void TForm1::ExportAnimation1Click()
+void TForm1::ExportAnimationClick()
 {
     if (!doc.loaded() || session.editsLocked()) return;
     pointerTakenAway();
@@ -50,7 +50,7 @@ void TForm1::Timer2Timer()
     saves.runDeferredSave();
 }
 
-void TForm1::SavePicture(const QString& targetPath)
+void TForm1::saveNow(const QString& targetPath)
 {
     saves.saveNow(targetPath);
 }
@@ -59,7 +59,7 @@ void TForm1::runStepAfterSave(AfterSave step)
 {
     switch (step) {
     case AfterSave::Open:
-        LoadPicture(openDialogFileName);
+        openPicture(openDialogFileName);
         break;
     case AfterSave::Import:
         ImportPicture(importDialogFileName);

@@ -7,7 +7,7 @@
 
 using namespace rv;
 
-void TForm1::Import1Click()
+void TForm1::ImportClick()
 {
     pointerTakenAway();
     const QString chosen = dialogs->importFileName(this, importDialogFileName);
@@ -39,5 +39,5 @@ void TForm1::ImportPicture(const QString& path, bool nameFile)
             return session.adopt(result, path, feedback);
         },
         nameFile ? path : QString());
-    if (imported && !note.isEmpty()) controls.StatusPanel2->setText(note);
+    if (imported && !note.isEmpty()) controls.HintPanel->setText(note);
 }

@@ -37,7 +37,7 @@ void TForm1::ShowImageMouseMove(bool shift, int x, int y, bool buttonsHeld)
 {
     if (!doc.loaded() || session.editsLocked()) return;
     const QPoint at = pictureAt(x, y);
-    controls.StatusPanel1->setText(QStringLiteral("X=%1 Y=%2").arg(at.x()).arg(at.y()));
+    controls.PointerPanel->setText(QStringLiteral("X=%1 Y=%2").arg(at.x()).arg(at.y()));
     showSessionUpdate(session.move(at, shift, buttonsHeld));
 }
 

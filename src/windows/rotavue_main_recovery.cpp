@@ -19,7 +19,7 @@ void TForm1::StartJournal(const QString& firstArgument, const QString& root)
     openOrImport(firstArgument, true);
 }
 
-void TForm1::RecoverWork1Click()
+void TForm1::RecoverWorkClick()
 {
     if (session.editsLocked() || recoveryRoot.isEmpty()) return;
     offerRecovery();
@@ -44,7 +44,7 @@ void TForm1::relistRecovery()
 
 void TForm1::updateRecoverMenu()
 {
-    controls.RecoverWork1->setEnabled(recoveryOffered && !session.editsLocked());
+    controls.RecoverWorkAction->setEnabled(recoveryOffered && !session.editsLocked());
 }
 
 void TForm1::RecoverWork(const QString& root, const QString& id)

@@ -21,7 +21,7 @@ void TForm1::PlayBClick()
     StartSpinning();
     // It spins all the same, but every frame is the picture as it is.
     if (animation.Spinning && SpinAnimationIsStill(doc))
-        controls.StatusPanel2->setText(
+        controls.HintPanel->setText(
             QStringLiteral("Nothing spins yet: mark a spin area on the setup page and give it colours."));
 }
 
@@ -71,17 +71,17 @@ void TForm1::PaletteImageDblClick()
     StopSpinning();
     showSessionUpdate(session.chooseBegin(0));
     showSessionUpdate(session.chooseEnd(0));
-    ownDialogs.paletteEdit().exec(); // OK has handed the colours over already
+    forms.paletteEdit().exec(); // OK has handed the colours over already
     showSessionUpdate(session.chooseWholeRamp());
     PageControl1Change();
 }
 
-void TForm1::PaletteEdit1Click()
+void TForm1::PaletteEditClick()
 {
     if (!doc.loaded()) return;
     pointerTakenAway();
     StopSpinning();
-    ownDialogs.paletteEdit().exec();
+    forms.paletteEdit().exec();
     PageControl1Change();
 }
 

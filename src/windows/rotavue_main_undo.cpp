@@ -11,10 +11,10 @@ using namespace rv;
 void TForm1::updateEditMenu()
 {
     const History& history = session.history();
-    controls.Undo1->setText(undoActionText(history));
-    controls.Redo1->setText(redoActionText(history));
-    controls.Undo1->setEnabled(!session.editsLocked() && history.canUndo());
-    controls.Redo1->setEnabled(!session.editsLocked() && history.canRedo());
+    controls.UndoAction->setText(undoActionText(history));
+    controls.RedoAction->setText(redoActionText(history));
+    controls.UndoAction->setEnabled(!session.editsLocked() && history.canUndo());
+    controls.RedoAction->setEnabled(!session.editsLocked() && history.canRedo());
 }
 
 void TForm1::showSessionUpdate(const SessionUpdate& shown)
@@ -42,12 +42,12 @@ void TForm1::pointerTakenAway()
     showSessionUpdate(session.finishPending(Pending::Stroke));
 }
 
-void TForm1::Undo1Click()
+void TForm1::UndoClick()
 {
     stepThroughHistory(true);
 }
 
-void TForm1::Redo1Click()
+void TForm1::RedoClick()
 {
     stepThroughHistory(false);
 }

@@ -1,13 +1,13 @@
 #include "text_on_picture.h"
 
 #include "main_controls.h"
-#include "main_dialogs.h"
+#include "main_forms.h"
 #include "rotavue_text.h"
 #include "workspace/text_tool.h"
 
 namespace rv {
 
-TextOnPicture::TextOnPicture(const MainControls& controls, EditSession& session, MainDialogs& dialogs,
+TextOnPicture::TextOnPicture(const MainControls& controls, EditSession& session, MainForms& dialogs,
                              std::function<void(const SessionUpdate&)> show)
     : controls_(controls), session_(session), dialogs_(dialogs), show_(std::move(show))
 {

@@ -11,7 +11,7 @@
 #include <QString>
 #include <functional>
 
-class MainDialogs;
+class MainForms;
 
 namespace rv {
 struct MainControls;
@@ -19,7 +19,7 @@ struct MainControls;
 class TextOnPicture {
 public:
     // show: the window shows what a session call changed.
-    TextOnPicture(const MainControls& controls, EditSession& session, MainDialogs& dialogs,
+    TextOnPicture(const MainControls& controls, EditSession& session, MainForms& dialogs,
                   std::function<void(const SessionUpdate&)> show);
 
     // ---- What the Text input window asks ----
@@ -42,7 +42,7 @@ public:
 private:
     const MainControls& controls_;
     EditSession& session_;
-    MainDialogs& dialogs_;
+    MainForms& dialogs_;
     std::function<void(const SessionUpdate&)> show_;
 };
 

@@ -92,7 +92,7 @@ void WindowSaveHost::saved(const QString& path, const SessionUpdate& shown, cons
     form_.showSessionUpdate(shown);
     form_.DoShowHint();
     showNotice(form_.controls, savedNotice(path));
-    if (!report.isEmpty()) form_.controls.StatusPanel2->setText(report);
+    if (!report.isEmpty()) form_.controls.HintPanel->setText(report);
 }
 void WindowSaveHost::runStep(AfterSave step)
 {

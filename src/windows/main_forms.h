@@ -1,4 +1,5 @@
-// The main window's three dialogs: Palette Edit, Text input and About. Each is made the first time
+// The main window's three forms of its own: Palette Edit, Text input and About (beside the message boxes and
+// file dialogs of ui::Dialogs). Each is made the first time
 // it is needed, so that starting the program does not build windows it may never show, unless it was
 // handed over (tests).
 #pragma once
@@ -10,12 +11,12 @@ class TForm2;
 class TForm3;
 class TAboutBox;
 
-class MainDialogs {
+class MainForms {
 public:
-    explicit MainDialogs(TForm1* owner);
-    ~MainDialogs();
-    MainDialogs(const MainDialogs&) = delete;
-    MainDialogs& operator=(const MainDialogs&) = delete;
+    explicit MainForms(TForm1* owner);
+    ~MainForms();
+    MainForms(const MainForms&) = delete;
+    MainForms& operator=(const MainForms&) = delete;
 
     void handOver(TForm2* paletteEdit, TForm3* textInput, TAboutBox* about);
     TForm2& paletteEdit();
