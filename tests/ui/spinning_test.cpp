@@ -29,7 +29,7 @@ protected:
     void clickPlay() { QTest::mouseClick(controls().PlayB, Qt::LeftButton); }
     void ticks(int count)
     {
-        for (int i = 0; i < count; ++i) form1->Timer1Timer();
+        for (int i = 0; i < count; ++i) MainWindowDriver::tick(controls().Timer1);
     }
     // The view as the compositor draws it for the current page and toggles.
     LayerBitmap normalView()
@@ -228,7 +228,7 @@ TEST_F(Spin, OtherStoppersLeaveThePlayButtonUp)
     clickPlay();
     ticks(20);
     QTimer::singleShot(0, form2.get(), [this] { form2->reject(); });
-    form1->PaletteImageDblClick();
+    doubleClickStrip();
     EXPECT_FALSE(doc().Spinning);
     EXPECT_FALSE(controls().PlayB->isChecked());
     EXPECT_FALSE(controls().Timer1->isActive());
@@ -264,7 +264,7 @@ TEST_F(Spin, StartAndStopWithoutReasonDoNothing)
 {
     // No document.
     form1->StartSpinning();
-    form1->Timer1Timer();
+    MainWindowDriver::tick(controls().Timer1);
     form1->StopSpinning();
     EXPECT_FALSE(doc().Spinning);
     EXPECT_FALSE(controls().Timer1->isActive());
@@ -276,7 +276,7 @@ TEST_F(Spin, StartAndStopWithoutReasonDoNothing)
     ui::setHint(controls().PlayB, hint);
     controls().ShowImage->setCursor(Qt::PointingHandCursor);
     const LayerBitmap before = form1->viewRaster();
-    form1->Timer1Timer();
+    MainWindowDriver::tick(controls().Timer1);
     form1->StopSpinning();
     EXPECT_EQ(ui::hintOf(controls().PlayB), hint);
     EXPECT_EQ(controls().ShowImage->cursor().shape(), Qt::PointingHandCursor);

@@ -133,8 +133,7 @@ TEST_F(Undo, AGradientIsOneStepAndSaveAfterUndoWritesWhatItWroteBefore)
     loadSpinBitmap(16);
     const QByteArray savedBefore = saveAs(QStringLiteral("before.bmp"));
     const PictureState before(doc());
-    doc().BeginIndex = 2;
-    doc().EndIndex = 9;
+    chooseBeginEnd(2, 9);
     useTool(0); // Line gradate
     stroke({{10, 10}, {150, 60}, {300, 90}});
     expectMenu(QStringLiteral("&Undo Line gradate"), QStringLiteral("&Redo"));
@@ -189,7 +188,7 @@ TEST_F(Undo, PaletteEditCountChangeIsUndoneWithItsLayers)
         form2->SpinEdit1->setValue(8);
         QTest::mouseClick(form2->Button1, Qt::LeftButton);
     });
-    form1->PaletteImageDblClick();
+    doubleClickStrip();
     ASSERT_EQ(doc().SpinColorCount, 8);
     const PictureState after(doc());
     expectMenu(QStringLiteral("&Undo Palette Edit"), QStringLiteral("&Redo"));
@@ -210,7 +209,7 @@ TEST_F(Undo, PaletteEditCountChangeIsUndoneWithItsLayers)
         shownCount = form2->SpinEdit1->value();
         form2->reject();
     });
-    form1->PaletteImageDblClick();
+    doubleClickStrip();
     EXPECT_EQ(shownCount, 16);
 
     controls().Redo1->trigger();
@@ -224,7 +223,7 @@ TEST_F(Undo, APaletteEditOfSlotsBeyondTheCountIsAStepOfItsOwn)
     click(QPoint(30, 30));
     expectMenu(QStringLiteral("&Undo Flood"), QStringLiteral("&Redo"));
     controls().Save1->trigger();
-    form1->Timer2Timer();
+    MainWindowDriver::tick(controls().Timer2);
     ASSERT_FALSE(doc().PictureChanged);
     const PictureState flooded(doc());
 
