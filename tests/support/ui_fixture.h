@@ -14,8 +14,8 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QStringList>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <deque>
 #include <functional>

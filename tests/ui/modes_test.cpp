@@ -138,7 +138,8 @@ TEST_F(Modes, ThePagesSwitchThePlayButtonAndThePaletteControls)
 
     // Spinning: Play builds a frame a tick.
     MainWindowDriver::click(controls().PlayB);
-    for (int i = 0; i < 4; ++i) MainWindowDriver::tick(controls().Timer1);
+    for (int i = 0; i < 4; ++i)
+        MainWindowDriver::tick(controls().Timer1);
     ASSERT_GT(doc().SpinFrameCount, 1);
     showPage(0);
     EXPECT_EQ(doc().SpinFrameCount, 1);
@@ -243,7 +244,7 @@ TEST_F(Modes, ZoomStepsThroughTheTableBothWays)
     }
     EXPECT_EQ(controls().ShowImage->size(), QSize(905, 565));
     EXPECT_FALSE(controls().ZinB->isEnabled());
-    MainWindowDriver::click(controls().ZinB);  // at 800 nothing at all
+    MainWindowDriver::click(controls().ZinB); // at 800 nothing at all
     EXPECT_EQ(form1->zoomPercent(), 800);
 
     QTest::mouseClick(controls().ZoutB, Qt::LeftButton);

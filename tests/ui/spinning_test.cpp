@@ -29,7 +29,8 @@ protected:
     void clickPlay() { QTest::mouseClick(controls().PlayB, Qt::LeftButton); }
     void ticks(int count)
     {
-        for (int i = 0; i < count; ++i) MainWindowDriver::tick(controls().Timer1);
+        for (int i = 0; i < count; ++i)
+            MainWindowDriver::tick(controls().Timer1);
     }
     // The view as the compositor draws it for the current page and toggles.
     LayerBitmap normalView()
