@@ -209,6 +209,16 @@ protected:
         ASSERT_TRUE(doc().TextPending);
     }
 
+    // The spinning stopped by a click on Play, once the first cycle's frames are built: Play is
+    // disabled until then, a frame a tick of Timer1.
+    void stopPlay()
+    {
+        for (int i = 0; i <= kMaxSpinColors && !controls().PlayB->isEnabled(); ++i)
+            MainWindowDriver::tick(controls().Timer1);
+        MainWindowDriver::click(controls().PlayB);
+        ASSERT_FALSE(doc().Spinning);
+    }
+
     // A pixel of the palette strip in the cell of spin colour k (the strip shows on the colouring page).
     QPoint stripCell(int k) const
     {

@@ -181,7 +181,8 @@ TEST_F(ColoringWindow, ReleasesBesideTheStripAreIgnored)
 
 TEST_F(ColoringWindow, WithoutADocumentTheStripDoesNothing)
 {
-    form1->DrawPalettes();
+    showColoringPage(); // the palettes are drawn afresh, and the page needs a picture
+    EXPECT_EQ(controls().PageControl1->currentIndex(), 0);
     EXPECT_EQ(controls().PaletteImage->image(), nullptr);
     EXPECT_EQ(controls().PaletteImage->width(), 256);
     QTest::mouseClick(controls().PaletteImage, Qt::RightButton, {}, QPoint(10, 12));

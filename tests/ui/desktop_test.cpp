@@ -147,7 +147,7 @@ TEST_F(Desktop, NothingIsDroppedWhileThePaletteSpins)
     EXPECT_FALSE(controls().OpenRecent1->menuAction()->isEnabled());
     EXPECT_EQ(doc().FileName, spin);
     EXPECT_TRUE(dialogs->shown.empty());
-    form1->StopSpinning();
+    stopPlay();
     EXPECT_TRUE(drop(other));
     EXPECT_TRUE(controls().OpenRecent1->menuAction()->isEnabled());
 }

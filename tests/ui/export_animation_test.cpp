@@ -41,9 +41,10 @@ TEST_F(ExportAnimation, IsOfferedForALoadedPictureThatIsNotSpinning)
     openSpinPicture();
     EXPECT_TRUE(action->isEnabled());
     controls().PageControl1->setCurrentIndex(1);
-    form1->StartSpinning();
+    MainWindowDriver::click(controls().PlayB);
+    ASSERT_TRUE(doc().Spinning);
     EXPECT_FALSE(action->isEnabled());
-    form1->StopSpinning();
+    stopPlay();
     EXPECT_TRUE(action->isEnabled());
 }
 

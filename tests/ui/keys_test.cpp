@@ -203,7 +203,6 @@ TEST_F(Keys, PlaySaysWhenNothingSpins)
         EXPECT_TRUE(doc().Spinning) << "it spins all the same";
         EXPECT_EQ(controls().StatusPanel2->text() == kNothingSpins, c.says)
             << controls().StatusPanel2->text().toStdString();
-        form1->StopSpinning();
-        controls().PageControl1->setCurrentIndex(0);
+        controls().PageControl1->setCurrentIndex(0); // which stops the spinning
     }
 }

@@ -282,13 +282,10 @@ TEST_F(Pointer, WhileSpinningAPressChangesNothing)
         useTool(tool, 4);
         MainWindowDriver::click(controls().PlayB);
         ASSERT_TRUE(doc().Spinning);
-        // Play stays disabled until the first cycle's frames are built, a frame a tick.
-        for (int i = 0; i <= kMaxSpinColors && !controls().PlayB->isEnabled(); ++i)
-            MainWindowDriver::tick(controls().Timer1);
         press(QPoint(50, 50));
         drag(QPoint(90, 90));
         release(QPoint(90, 90));
-        MainWindowDriver::click(controls().PlayB);
+        stopPlay();
     }
     EXPECT_FALSE(doc().Spinning);
     EXPECT_FALSE(doc().PictureChanged);

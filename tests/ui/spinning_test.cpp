@@ -146,7 +146,9 @@ TEST_F(Spin, AStopDuringTheFirstCycleAndARestart)
     clickPlay();
     ticks(3);
     EXPECT_EQ(doc().SpinFrameCount, 4);
-    form1->StopSpinning();
+    // Play is disabled in the first cycle; leaving the page stops it, and the user comes back.
+    controls().PageControl1->setCurrentIndex(0);
+    controls().PageControl1->setCurrentIndex(1);
     EXPECT_FALSE(doc().Spinning);
     EXPECT_EQ(doc().SpinFrameCount, 1);
     EXPECT_EQ(RasterCounts::liveLayers(), layers);
@@ -216,7 +218,7 @@ TEST_F(Spin, TheViewTogglesDoNotReachTheAnimation)
     ticks(2);
     EXPECT_EQ(shown(9, 150), testPalette()[spinIndex(16, 9, 150)]);
     EXPECT_EQ(shown(0, 0), doc().spinColor(2));
-    form1->StopSpinning();
+    stopPlay();
     EXPECT_EQ(shown(9, 150), kBlack);
     EXPECT_EQ(shown(0, 0), kBlack);
     EXPECT_TRUE(form1->viewRaster() == normalView());

@@ -230,6 +230,8 @@ TEST_F(Undo, APaletteEditOfSlotsBeyondTheCountIsAStepOfItsOwn)
     // Palette Edit's OK with a colour changed only beyond the count: it comes back with a larger count.
     std::uint8_t count = 0;
     std::array<ColorValue, 32> colors{};
+    // TODO(lead): Palette Edit's dialog cannot change a colour beyond its count; this is the call its
+    // OK makes, until the session's Palette Edit step can be driven from here.
     form1->GetSpinColors(count, colors);
     colors[count + 3] ^= 0x404040;
     form1->SetSpinColors(count, colors);
@@ -262,7 +264,7 @@ TEST_F(Undo, EditMenuSitsBetweenFileAndAboutAndIsLockedWhileSpinning)
     const PictureState spinning(doc());
     undo();
     EXPECT_TRUE(PictureState(doc()) == spinning);
-    form1->StopSpinning();
+    stopPlay();
     EXPECT_TRUE(controls().Undo1->isEnabled());
 
     // A picture loaded starts a new history.
