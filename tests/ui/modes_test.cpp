@@ -160,7 +160,8 @@ TEST_F(Modes, EnteringTheColouringPageGivesNewSpinPixelsColourZero)
 {
     load();
     // Marked after the load: (20, 20) is new; (160, 100) was in the file in band (160 / 8) mod 16 = 4.
-    doc().SpinAreaLayer->setPixel(20, 20, true);
+    editPicture(QPoint(20, 20));
+    ASSERT_TRUE(doc().SpinAreaLayer->isWhite(20, 20));
     showPage(1);
     EXPECT_TRUE(doc().SpinColorLayers[0]->isWhite(20, 20));
     EXPECT_TRUE(doc().SpinColorLayers[4]->isWhite(160, 100));
@@ -193,8 +194,8 @@ TEST_F(Modes, TheViewShowsWhatThePageAndTheTogglesSay)
 {
     load();
     // A spin pixel that no colour layer holds: white on the colouring page until the page is entered.
-    doc().SpinAreaLayer->setPixel(20, 20, true);
-    form1->RedrawView(0, 0, 320, 200);
+    editPicture(QPoint(20, 20));
+    ASSERT_TRUE(doc().SpinAreaLayer->isWhite(20, 20));
     const ColorValue green = 0x00FF00;
     auto expected = [&](bool setup, bool picture, bool spin, int x, int y) -> ColorValue {
         if (spin && doc().SpinAreaLayer->isWhite(x, y)) {

@@ -50,8 +50,7 @@ TEST_F(StartUp, RefusedFilesShowTheirMessageAndKeepTheDocument)
 {
     const QString first = plainPicture();
     form1->LoadPicture(first);
-    doc().SpinAreaLayer->setPixel(1, 1, true);
-    form1->RedrawView(0, 0, 320, 200);
+    editPicture(QPoint(1, 1));
     const LayerBitmap viewBefore = form1->viewRaster();
 
     BmpLayout deep;
