@@ -47,8 +47,12 @@ protected:
     QByteArray saveAs(const QString& name)
     {
         const QString path = dir.filePath(name);
-        form1->SavePicture(path);
-        return readFile(path);
+        dialogs->saveAnswers = {path};
+        controls().SaveAs1->trigger();
+        MainWindowDriver::tick(controls().Timer2); // the deferred save
+        const QByteArray written = readFile(path);
+        EXPECT_EQ(written.size(), 129078) << "Save As wrote " << name.toStdString();
+        return written;
     }
     // A spin bitmap of n colours, shown on the colouring page: rows 0..99 are spin pixels.
     void loadSpinBitmap(int n)
