@@ -186,8 +186,9 @@ protected:
     }
 
     // An edit as a user makes one, so that the picture has unsaved changes: a Free hand dot on the
-    // setup page at the picture control's pixel `at`, marking the spin area there, or clearing it
-    // where it is marked already, so that the picture changes each time.
+    // setup page at the picture control's pixel `at` (the picture's pixel at the first zoom), marking
+    // the spin area there, or clearing it where it is marked already, so that the picture changes
+    // each time.
     void editPicture(QPoint at = QPoint(20, 20))
     {
         ASSERT_EQ(controls().PageControl1->currentWidget(), controls().TabSheet1) << "Free hand is on the setup page";
