@@ -358,7 +358,7 @@ TEST_F(PaletteDialog, AChangeHandedBackIsAnUnsavedChange)
         QTimer::singleShot(0, form2.get(), [&] {
             c.edit(f());
             if (c.ok)
-                f().Button1Click();
+                QTest::mouseClick(f().Button1, Qt::LeftButton);
             else
                 f().reject();
         });
