@@ -64,6 +64,18 @@ public:
     }
     // A key typed into the window.
     void key(QKeySequence keys) { QTest::keySequence(&form_, keys); }
+    // A double click on target at `at` as the platform sends it: a click, then the second press as
+    // a double click. Its release is not sent: what the double click opens (a modal dialog) has the
+    // pointer by then.
+    static void doubleClick(QWidget* target, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(target, button, {}, at);
+        QMouseEvent e(QEvent::MouseButtonDblClick, at, target->mapToGlobal(at), button, button, {},
+                      QPointingDevice::primaryPointingDevice());
+        QApplication::sendEvent(target, &e);
+    }
+    // One tick of timer, as its timeout delivers it.
+    static void tick(QTimer* timer) { QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection); }
 
 private:
     TForm1& form_;

@@ -35,14 +35,14 @@ protected:
 
     void press(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {})
     {
-        pointer().press(at, button, keys);
+        driver().press(at, button, keys);
     }
     void release(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers keys = {})
     {
-        pointer().release(at, button, keys);
+        driver().release(at, button, keys);
     }
     // A move with the buttons held now (the picture keeps the pointer while one is).
-    void drag(QPoint to, Qt::KeyboardModifiers keys = {}) { pointer().move(to, keys); }
+    void drag(QPoint to, Qt::KeyboardModifiers keys = {}) { driver().move(to, keys); }
     void click(QPoint at, Qt::MouseButton button = Qt::LeftButton)
     {
         press(at, button);
@@ -62,19 +62,6 @@ protected:
         doc().SpinAreaLayer->fill(white);
         form1->RedrawView(0, 0, 320, 200);
     }
-
-private:
-    // Real events on the picture, made for the window that shows now.
-    MainWindowDriver& pointer()
-    {
-        if (!driver_ || driverFor_ != form1.get()) {
-            driver_.emplace(*form1);
-            driverFor_ = form1.get();
-        }
-        return *driver_;
-    }
-    std::optional<MainWindowDriver> driver_;
-    const TForm1* driverFor_ = nullptr;
 };
 
 }  // namespace rv::test

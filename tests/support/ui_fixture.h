@@ -15,10 +15,13 @@
 #include <QMessageBox>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace rv::test {
 
@@ -168,9 +171,72 @@ protected:
         form1->show();
     }
 
-    Document& doc() { return form1->document(); }
+    // The document as the window's session holds it, to read; a test changes it as a user does.
+    const Document& doc() const { return form1->editSession().document(); }
     // The window's controls, as the driver hands them out.
     const MainControls& controls() const { return MainWindowDriver::controls(*form1); }
+    // Real events on the window that shows now: presses on the picture, clicks, keys, ticks.
+    MainWindowDriver& driver()
+    {
+        if (!driver_ || driverFor_ != form1.get()) {
+            driver_.emplace(*form1);
+            driverFor_ = form1.get();
+        }
+        return *driver_;
+    }
+
+    // An edit as a user makes one, so that the picture has unsaved changes: a Free hand dot on the
+    // setup page at the picture control's pixel `at` (the picture's pixel at the first zoom), marking
+    // the spin area there, or clearing it where it is marked already, so that the picture changes
+    // each time.
+    void editPicture(QPoint at = QPoint(20, 20))
+    {
+        ASSERT_EQ(controls().PageControl1->currentWidget(), controls().TabSheet1) << "Free hand is on the setup page";
+        MainWindowDriver::click(controls().SB[4]);
+        const Qt::MouseButton button = doc().SpinAreaLayer->isWhite(at.x(), at.y()) ? Qt::RightButton : Qt::LeftButton;
+        driver().press(at, button);
+        driver().release(at, button);
+        ASSERT_TRUE(doc().PictureChanged);
+    }
+
+    // A pending text, as the Text tool starts one: its button on the setup page, then a click on the
+    // picture, which opens the Text input window.
+    void startPendingText(QPoint at = QPoint(30, 30))
+    {
+        ASSERT_EQ(controls().PageControl1->currentWidget(), controls().TabSheet1) << "Text is on the setup page";
+        MainWindowDriver::click(controls().SB[0]);
+        driver().press(at);
+        driver().release(at);
+        ASSERT_TRUE(doc().TextPending);
+    }
+
+    // The spinning stopped by a click on Play, once the first cycle's frames are built: Play is
+    // disabled until then, a frame a tick of Timer1.
+    void stopPlay()
+    {
+        for (int i = 0; i <= kMaxSpinColors && !controls().PlayB->isEnabled(); ++i)
+            MainWindowDriver::tick(controls().Timer1);
+        MainWindowDriver::click(controls().PlayB);
+        ASSERT_FALSE(doc().Spinning);
+    }
+
+    // A pixel of the palette strip in the cell of spin colour k (the strip shows on the colouring page).
+    QPoint stripCell(int k) const
+    {
+        const int n = std::max(int(doc().SpinColorCount), 1);
+        return QPoint(k * (controls().PaletteImage->width() / n) + 2, 10);
+    }
+    // Begin and End chosen as a user chooses them: a click on the strip, and a right click.
+    void chooseBeginEnd(int begin, int end)
+    {
+        QTest::mouseClick(controls().PaletteImage, Qt::LeftButton, {}, stripCell(begin));
+        QTest::mouseClick(controls().PaletteImage, Qt::RightButton, {}, stripCell(end));
+        ASSERT_EQ(doc().BeginIndex, begin);
+        ASSERT_EQ(doc().EndIndex, end);
+    }
+    // Palette Edit opened by a double click on the strip's cell of colour k; its modal loop runs
+    // before this returns.
+    void doubleClickStrip(int k = 0) { MainWindowDriver::doubleClick(controls().PaletteImage, stripCell(k)); }
 
     // An ordinary 320x200 picture with the test palette.
     QString plainPicture(const QString& name = QStringLiteral("plain.bmp"))
@@ -179,6 +245,10 @@ protected:
         layout.palette = testPalette();
         return put(name, makeBmp(layout));
     }
+
+private:
+    std::optional<MainWindowDriver> driver_;
+    const TForm1* driverFor_ = nullptr;
 };
 
 }  // namespace rv::test

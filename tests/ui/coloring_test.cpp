@@ -86,15 +86,21 @@ TEST_F(ColoringWindow, StripAndGridShowTheDocumentsColours)
 
 TEST_F(ColoringWindow, SwatchLabelsTurnBlackFromBrightness128)
 {
-    openSpin(16);
-    showColoringPage();
     struct Case {
         ColorValue color;
         QColor label;
     };
     for (const Case c : {Case{0x808080, Qt::black}, {0x80807F, Qt::white}, {0xFFFFFF, Qt::black}, {0x000000, Qt::white}}) {
-        doc().PaletteTable[0] = doc().PaletteTable[15] = c.color;
-        form1->DrawPalettes();
+        // A picture whose spin colours 0 and 15, Begin and End, are c.color.
+        BmpLayout layout;
+        layout.clrImportant = 240;
+        layout.palette = testPalette();
+        layout.palette[240] = layout.palette[255] = c.color;
+        layout.pixel = [](int x, int row) { return std::uint8_t(x < 160 ? 240 + (x / 10) % 16 : (x + row) % 240); };
+        form1->LoadPicture(put(QStringLiteral("swatch.bmp"), makeBmp(layout)));
+        showColoringPage();
+        ASSERT_EQ(doc().spinColor(0), c.color);
+        ASSERT_EQ(doc().spinColor(15), c.color);
         EXPECT_EQ(labelColor(controls().BIdxLabel), c.label) << std::hex << c.color;
         EXPECT_EQ(labelColor(controls().EIdxLabel), c.label) << std::hex << c.color;
     }
@@ -142,9 +148,7 @@ TEST_F(ColoringWindow, OnlyTheLeftButtonsDoubleClickOpensPaletteEdit)
         {Qt::LeftButton, true, 9, 15}, {Qt::RightButton, false, 3, 9}, {Qt::MiddleButton, false, 3, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        doc().BeginIndex = 3;
-        doc().EndIndex = 5;
-        form1->DrawPalettes();
+        chooseBeginEnd(3, 5);
         bool opened = false;
         QTimer::singleShot(0, form2.get(), [&] {
             opened = form2->isVisible();
@@ -177,7 +181,8 @@ TEST_F(ColoringWindow, ReleasesBesideTheStripAreIgnored)
 
 TEST_F(ColoringWindow, WithoutADocumentTheStripDoesNothing)
 {
-    form1->DrawPalettes();
+    showColoringPage(); // the palettes are drawn afresh, and the page needs a picture
+    EXPECT_EQ(controls().PageControl1->currentIndex(), 0);
     EXPECT_EQ(controls().PaletteImage->image(), nullptr);
     EXPECT_EQ(controls().PaletteImage->width(), 256);
     QTest::mouseClick(controls().PaletteImage, Qt::RightButton, {}, QPoint(10, 12));

@@ -33,22 +33,24 @@ TEST_F(DeferredDialogs, AreMadeOnFirstUseAndThenKept)
         return shown;
     };
     TForm2* paletteEdit = nullptr;
+    c.PageControl1->setCurrentIndex(1); // the palette strip is on the colouring page
     for (int time = 0; time < 2; ++time) {
-        QDialog* shown = runModal([&] { window.PaletteImageDblClick(); });
+        QDialog* shown = runModal([&] { MainWindowDriver::doubleClick(c.PaletteImage, QPoint(2, 10)); });
         ASSERT_NE(qobject_cast<TForm2*>(shown), nullptr);
         if (time == 0) paletteEdit = static_cast<TForm2*>(shown);
         EXPECT_EQ(shown, paletteEdit);
         EXPECT_EQ(window.findChildren<TForm2*>().size(), 1);
     }
-    EXPECT_NE(qobject_cast<TAboutBox*>(runModal([&] { window.About1Click(); })), nullptr);
+    EXPECT_NE(qobject_cast<TAboutBox*>(runModal([&] { c.About1->trigger(); })), nullptr);
 
     // Text input, by a click of the Text tool on the picture.
     EXPECT_TRUE(window.findChildren<TForm3*>().isEmpty());
+    c.PageControl1->setCurrentIndex(0);
     c.SB[0]->click();
     QTest::mouseClick(c.ShowImage, Qt::LeftButton, {}, QPoint(30, 30));
     ASSERT_EQ(window.findChildren<TForm3*>().size(), 1);
     EXPECT_TRUE(window.findChild<TForm3*>()->isVisible());
-    EXPECT_TRUE(window.document().TextPending);
+    EXPECT_TRUE(window.editSession().document().TextPending);
     window.close();
 }
 

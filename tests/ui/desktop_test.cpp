@@ -78,7 +78,7 @@ TEST_F(Desktop, ADroppedBitmapOpensAsOpenOpensIt)
         SCOPED_TRACE(c.answer);
         form1->LoadPicture(first);
         const QString dropped = plainPicture(QStringLiteral("dropped.bmp"));
-        doc().PictureChanged = true;
+        editPicture();
         dialogs->shown.clear();
         dialogs->confirmAnswers = {c.answer};
         ASSERT_TRUE(drop(dropped));
@@ -96,7 +96,7 @@ TEST_F(Desktop, ADropThatFailsGetsTheBoxOfOpenOrImportAndChangesNothing)
 {
     const QString picture = plainPicture(QStringLiteral("picture.bmp"));
     form1->LoadPicture(picture);
-    doc().PictureChanged = true;
+    editPicture();
     BmpLayout wide;
     wide.width = 640;
     // A .bmp no reader takes goes to Open, any other file to Import; each says what is wrong in its
@@ -147,7 +147,7 @@ TEST_F(Desktop, NothingIsDroppedWhileThePaletteSpins)
     EXPECT_FALSE(controls().OpenRecent1->menuAction()->isEnabled());
     EXPECT_EQ(doc().FileName, spin);
     EXPECT_TRUE(dialogs->shown.empty());
-    form1->StopSpinning();
+    stopPlay();
     EXPECT_TRUE(drop(other));
     EXPECT_TRUE(controls().OpenRecent1->menuAction()->isEnabled());
 }
@@ -162,7 +162,7 @@ TEST_F(Desktop, OpenRecentListsTheLastEightFilesOpenedOrSaved)
     }
     const QString saved = dir.filePath(QStringLiteral("saved & kept.bmp"));
     dialogs->saveAnswers = {saved};
-    form1->SaveAs1Click();
+    controls().SaveAs1->trigger();
     ASSERT_TRUE(saveRan());
     // A file that fails to open is not a recent file.
     form1->LoadPicture(put(QStringLiteral("broken.bmp"), QByteArray("BM")));
@@ -182,7 +182,7 @@ TEST_F(Desktop, OpenRecentListsTheLastEightFilesOpenedOrSaved)
 
     // A file that is gone is dropped from the list, with a message.
     ASSERT_TRUE(QFile::remove(opened.at(0)));
-    doc().PictureChanged = true;
+    editPicture();
     chooseRecent(2);
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Error"));
@@ -224,20 +224,20 @@ TEST_F(Desktop, APictureNamedAtStartUpIsARecentFileOnceTheWindowIsOnTheScreen)
 
 TEST_F(Desktop, FileDialogsStartInTheLastFolderUsed)
 {
-    form1->Open1Click();
+    controls().Open1->trigger();
     EXPECT_EQ(dialogs->openStarts, QStringList{QString()}); // nothing used yet: the working folder
 
     QDir(dir.path()).mkdir(QStringLiteral("sub"));
     const QString picture = plainPicture(QStringLiteral("sub/picture.bmp"));
     form1->LoadPicture(picture);
     start(QString());
-    form1->Open1Click();
+    controls().Open1->trigger();
     EXPECT_EQ(dialogs->openStarts, QStringList{dir.filePath(QStringLiteral("sub/"))});
 
     // With a picture on screen its folder wins, as before.
     const QString other = plainPicture(QStringLiteral("other.bmp"));
     form1->LoadPicture(other);
-    form1->SaveAs1Click();
+    controls().SaveAs1->trigger();
     EXPECT_EQ(dialogs->saveStarts, QStringList{dir.path() + QLatin1Char('/')});
 }
 

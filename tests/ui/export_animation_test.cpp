@@ -41,9 +41,10 @@ TEST_F(ExportAnimation, IsOfferedForALoadedPictureThatIsNotSpinning)
     openSpinPicture();
     EXPECT_TRUE(action->isEnabled());
     controls().PageControl1->setCurrentIndex(1);
-    form1->StartSpinning();
+    MainWindowDriver::click(controls().PlayB);
+    ASSERT_TRUE(doc().Spinning);
     EXPECT_FALSE(action->isEnabled());
-    form1->StopSpinning();
+    stopPlay();
     EXPECT_TRUE(action->isEnabled());
 }
 
@@ -62,10 +63,10 @@ TEST_F(ExportAnimation, WritesTheChosenScaleToTheChosenFile)
     EXPECT_FALSE(doc().PictureChanged);
 
     // Cancelling the options asks for no file and writes nothing; the next file dialog starts at the last GIF.
-    form1->ExportAnimation1Click();
+    controls().ExportAnimation1->trigger();
     EXPECT_EQ(dialogs->exportStarts.size(), 1);
     dialogs->exportScaleAnswers = {1};
-    form1->ExportAnimation1Click();
+    controls().ExportAnimation1->trigger();
     EXPECT_EQ(dialogs->exportStarts.last().toStdString(), target.toStdString());
     EXPECT_EQ(readFile(target), SpinAnimationGif(doc(), 2));
 }
@@ -75,7 +76,7 @@ TEST_F(ExportAnimation, AFailureIsReportedAndWritesNothing)
     openSpinPicture();
     dialogs->exportScaleAnswers = {1};
     dialogs->exportAnswers = {dir.filePath(QStringLiteral("missing/moving.gif"))};
-    form1->ExportAnimation1Click();
+    controls().ExportAnimation1->trigger();
     ASSERT_FALSE(dialogs->shown.empty());
     EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Rotavue"));
     EXPECT_EQ(dialogs->shown.back().text, QStringLiteral("File not found."));
@@ -147,14 +148,14 @@ TEST_F(ExportAnimation, WritesTheFormatOfTheChosenFileType)
     for (const auto& c : cases) {
         dialogs->exportScaleAnswers = {4};
         dialogs->exportAnswers = {dir.filePath(QString::fromLatin1(c.name))};
-        form1->ExportAnimation1Click();
+        controls().ExportAnimation1->trigger();
         EXPECT_EQ(readFile(dir.filePath(QString::fromLatin1(c.name))), c.expected) << c.name;
         EXPECT_EQ(controls().StatusPanel2->text(), c.status);
     }
     // A type the program does not write: said, and nothing written.
     dialogs->exportScaleAnswers = {1};
     dialogs->exportAnswers = {dir.filePath(QStringLiteral("still.png"))};
-    form1->ExportAnimation1Click();
+    controls().ExportAnimation1->trigger();
     ASSERT_FALSE(dialogs->shown.empty());
     EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Error"));
     EXPECT_EQ(
@@ -171,7 +172,7 @@ TEST_F(ExportAnimation, WritesSmoothWebpAndRefusesAVideoAtAnOddScale)
     const QString webp = dir.filePath(QStringLiteral("smooth.webp"));
     dialogs->exportOptionAnswers = {ui::ExportChoice{2, 3, 6}};
     dialogs->exportAnswers = {webp};
-    form1->ExportAnimation1Click();
+    controls().ExportAnimation1->trigger();
     EXPECT_EQ(readFile(webp), EncodeShared(doc(), SharedFormat::Webp, 2, 3, 0));
     EXPECT_EQ(controls().StatusPanel2->text(), QStringLiteral("Exported 24 frames to smooth.webp"));
 
@@ -179,7 +180,7 @@ TEST_F(ExportAnimation, WritesSmoothWebpAndRefusesAVideoAtAnOddScale)
         dialogs->shown.clear();
         dialogs->exportOptionAnswers = {ui::ExportChoice{3, 1, 6}};
         dialogs->exportAnswers = {dir.filePath(QString::fromLatin1(name))};
-        form1->ExportAnimation1Click();
+        controls().ExportAnimation1->trigger();
         ASSERT_FALSE(dialogs->shown.empty());
         EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Error"));
         EXPECT_EQ(dialogs->shown.back().text, kVideoScaleMessage);
@@ -227,7 +228,7 @@ TEST_F(ExportAnimation, NeverProposesNorWritesThePicturesOwnFiles)
     ASSERT_TRUE(QFile::link(source, link));
     dialogs->importAnswers = {source};
     dialogs->importOptionAnswers = {ImportOptions{}};
-    form1->Import1Click();
+    controls().Import1->trigger();
     ASSERT_EQ(doc().ImportedFrom, source);
 
     for (const QString& chosen : {source, link}) {
@@ -235,7 +236,7 @@ TEST_F(ExportAnimation, NeverProposesNorWritesThePicturesOwnFiles)
         dialogs->shown.clear();
         dialogs->exportScaleAnswers = {1};
         dialogs->exportAnswers = {chosen};
-        form1->ExportAnimation1Click();
+        controls().ExportAnimation1->trigger();
         EXPECT_EQ(dialogs->exportStarts.last(), dir.filePath(QStringLiteral("anim-spin.gif")));
         ASSERT_FALSE(dialogs->shown.empty());
         EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Error"));
@@ -246,13 +247,13 @@ TEST_F(ExportAnimation, NeverProposesNorWritesThePicturesOwnFiles)
     // Saved, the picture's own file is refused too, under any name.
     const QString saved = dir.filePath(QStringLiteral("anim.bmp"));
     dialogs->saveAnswers = {saved};
-    form1->SaveAs1Click();
+    controls().SaveAs1->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return doc().FileName == saved; }, 5000));
     const QByteArray savedBytes = readFile(saved);
     dialogs->shown.clear();
     dialogs->exportScaleAnswers = {1};
     dialogs->exportAnswers = {dir.path() + QStringLiteral("/./anim.bmp")};
-    form1->ExportAnimation1Click();
+    controls().ExportAnimation1->trigger();
     ASSERT_FALSE(dialogs->shown.empty());
     EXPECT_EQ(dialogs->shown.back().text, QStringLiteral("Output is the input file"));
     EXPECT_EQ(readFile(saved), savedBytes);

@@ -47,7 +47,7 @@ TEST_F(FileCommands, SaveWritesOverTheDocumentsFileInTheTimersTick)
     };
     for (const auto& command : commands) {
         plainPicture(QStringLiteral("Picture.bmp"));  // the file as it was before any save
-        doc().PictureChanged = true;
+        editPicture();
         command();
         // Nothing is written inside the command: the hourglass shows until the tick.
         EXPECT_TRUE(controls().Timer2->isActive());
@@ -68,11 +68,11 @@ TEST_F(FileCommands, ASaveThatRecolouredPixelsSaysSo)
 {
     // The picture's pixels run through every index, so 3,448 of them use the 16 entries the spin
     // colours take.
-    form1->Save1Click();
+    controls().Save1->trigger();
     ASSERT_TRUE(saveRan());
     EXPECT_EQ(controls().StatusPanel2->text(),
               QStringLiteral("Saved. 3,448 pixels in 16 colours moved to their nearest colours."));
-    form1->Save1Click();
+    controls().Save1->trigger();
     ASSERT_TRUE(saveRan());
     EXPECT_FALSE(controls().StatusPanel2->text().startsWith(QStringLiteral("Saved.")))
         << "nothing moved the second time";
@@ -82,7 +82,7 @@ TEST_F(FileCommands, SaveAsWritesUnderTheTypedName)
 {
     const QString renamed = dir.filePath(QStringLiteral("renamed.BMP"));
     dialogs->saveAnswers = {renamed};
-    form1->SaveAs1Click();
+    controls().SaveAs1->trigger();
     EXPECT_EQ(cursor(), Qt::WaitCursor);
     ASSERT_TRUE(saveRan());
     EXPECT_EQ(sizeOf(renamed), 129078);
@@ -95,12 +95,12 @@ TEST_F(FileCommands, SaveAsWritesUnderTheTypedName)
     QByteArray bytes = readFile(renamed);
     bytes.replace(6, 4, "abcd");
     writeFile(renamed, bytes);
-    form1->Save1Click();
+    controls().Save1->trigger();
     ASSERT_TRUE(saveRan());
     EXPECT_EQ(readFile(renamed).mid(6, 4), readFile(picture).mid(6, 4));
 
     // Cancelled: nothing is armed.
-    form1->SaveAs1Click();
+    controls().SaveAs1->trigger();
     EXPECT_FALSE(controls().Timer2->isActive());
     EXPECT_EQ(cursor(), Qt::CrossCursor);
 }
@@ -140,7 +140,7 @@ TEST_F(FileCommands, SaveAsNeverWritesANameTheEditorCannotOpenAgain)
         dialogs->shown.clear();
         dialogs->saveAnswers = {png, png};
         dialogs->questionAnswers = replace ? std::deque<bool>{true, false, true, true} : std::deque<bool>{true};
-        doc().PictureChanged = true;
+        editPicture();
         controls().SaveAs1->trigger();
         ASSERT_TRUE(saveRan());
         EXPECT_EQ(doc().FileName, pngBmp);
@@ -160,8 +160,8 @@ TEST_F(FileCommands, SecondCommandBeforeTheTickChangesOnlyTheName)
 {
     const QString other = dir.filePath(QStringLiteral("other.bmp"));
     dialogs->saveAnswers = {other};
-    form1->Save1Click();
-    form1->SaveAs1Click();
+    controls().Save1->trigger();
+    controls().SaveAs1->trigger();
     ASSERT_TRUE(saveRan());
     EXPECT_EQ(sizeOf(other), 129078);
     EXPECT_EQ(sizeOf(picture), 65078);
@@ -182,11 +182,11 @@ TEST_F(FileCommands, OpenAsksFirstWhenThePictureHasChanged)
         plainPicture(QStringLiteral("Picture.bmp"));  // the file as it was before any save
         form1->LoadPicture(picture);
         const QString chosen = plainPicture(QStringLiteral("chosen.bmp"));
-        doc().PictureChanged = c.changed;
+        if (c.changed) editPicture();
         dialogs->shown.clear();
         dialogs->openAnswers = {chosen};
         dialogs->confirmAnswers = {c.answer};
-        form1->Open1Click();
+        controls().Open1->trigger();
         if (c.asked) {
             ASSERT_EQ(dialogs->shown.size(), 1u);
             EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Confirm"));
@@ -208,7 +208,7 @@ TEST_F(FileCommands, OpenAsksFirstWhenThePictureHasChanged)
     }
     // Cancelling the file dialog does nothing at all.
     dialogs->shown.clear();
-    form1->Open1Click();
+    controls().Open1->trigger();
     EXPECT_TRUE(dialogs->shown.empty());
 }
 
@@ -226,21 +226,21 @@ TEST_F(FileCommands, FailedSaveIsReportedAndChangesNothing)
     const Command commands[] = {
         {[&] {
              dialogs->saveAnswers = {folder};
-             form1->SaveAs1Click();
+             controls().SaveAs1->trigger();
          },
          1},
-        {[&] { form1->Save1Click(); }, 1},
+        {[&] { controls().Save1->trigger(); }, 1},
         {[&] {
              dialogs->openAnswers = {chosen};
              dialogs->confirmAnswers = {QMessageBox::Yes};
-             form1->Open1Click();
+             controls().Open1->trigger();
          },
          2},
     };
     const QByteArray before = readFile(picture);
     if (!makeReadOnly(picture)) GTEST_SKIP() << "cannot make a file read-only for root here";
     for (const Command& command : commands) {
-        doc().PictureChanged = true;
+        editPicture();
         dialogs->shown.clear();
         command.run();
         ASSERT_TRUE(saveRan());
@@ -261,7 +261,7 @@ TEST_F(FileCommands, FailedSaveIsReportedAndChangesNothing)
     // The program goes on: a save to a good place works.
     const QString good = dir.filePath(QStringLiteral("good.bmp"));
     dialogs->saveAnswers = {good};
-    form1->SaveAs1Click();
+    controls().SaveAs1->trigger();
     ASSERT_TRUE(saveRan());
     EXPECT_EQ(sizeOf(good), 129078);
     EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue (good.bmp)"));
@@ -301,7 +301,7 @@ TEST_F(FileCommands, ClosingAsksFirstWhenThePictureHasChanged)
             form1->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
             form1->LoadPicture(picture);
-            doc().PictureChanged = c.changed;
+            if (c.changed) editPicture();
             if (c.saveFails && !makeReadOnly(picture)) GTEST_SKIP() << "cannot make a file read-only for root here";
             dialogs->shown.clear();
             dialogs->confirmAnswers = {c.answer};
@@ -357,11 +357,11 @@ TEST_F(FileCommands, FileDialogsStartInThePicturesFolderUntilTheyRememberAName)
     const QString renamed = dir.filePath(QStringLiteral("renamed.bmp"));
     script->openAnswers = {chosen};
     script->saveAnswers = {renamed};
-    form1->Open1Click();   // nothing remembered yet: the folder
-    form1->Open1Click();   // the file chosen last time
-    form1->SaveAs1Click(); // nothing remembered yet: the folder
+    controls().Open1->trigger();   // nothing remembered yet: the folder
+    controls().Open1->trigger();   // the file chosen last time
+    controls().SaveAs1->trigger(); // nothing remembered yet: the folder
     ASSERT_TRUE(saveRan());
-    form1->SaveAs1Click(); // the name saved to last time
+    controls().SaveAs1->trigger(); // the name saved to last time
     EXPECT_EQ(script->starts,
               QStringList({dir.path() + QLatin1Char('/'), chosen, dir.path() + QLatin1Char('/'), renamed}));
 }

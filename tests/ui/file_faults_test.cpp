@@ -30,13 +30,6 @@ protected:
         ASSERT_EQ(doc().FileName, picture);
     }
 
-    // An edit: a marked rectangle, as a stroke would leave it.
-    void edit()
-    {
-        doc().SpinAreaLayer->fillRect(QRect(40, 40, 30, 20), true);
-        doc().PictureChanged = true;
-        form1->RedrawView(0, 0, 320, 200);
-    }
     // The three ways to write the document: Save, Save As to `renamed`, and Yes to Open's question,
     // which then opens `chosen`. questions: the boxes shown before any error.
     struct SaveCommand {
@@ -109,7 +102,7 @@ TEST_F(FileFaults, OpenOfAFileThatCannotBeReadKeepsTheDocument)
         SCOPED_TRACE(c.what);
         plainPicture(QStringLiteral("Picture.bmp"));
         form1->LoadPicture(picture);
-        if (c.changed) edit();
+        if (c.changed) editPicture();
         const QString chosen = plainPicture(QStringLiteral("chosen.bmp"));
         bool spoiled = false;
         dialogs->afterOpenChoice = [&](const QString& p) { spoiled = c.spoil(p); };
@@ -120,7 +113,7 @@ TEST_F(FileFaults, OpenOfAFileThatCannotBeReadKeepsTheDocument)
         const LayerBitmap viewBefore = form1->viewRaster();
         {
             const PermissionsApply strict;
-            form1->Open1Click();
+            controls().Open1->trigger();
             runTick();
         }
         dialogs->afterOpenChoice = nullptr;
@@ -150,7 +143,7 @@ TEST_F(FileFaults, SaveThatRunsOutOfDiskLosesNothing)
         SCOPED_TRACE(command.what);
         plainPicture(QStringLiteral("Picture.bmp")); // the file as it was before any save
         form1->LoadPicture(picture);
-        edit();
+        editPicture();
         const QByteArray original = readFile(picture);
         const QStringList filesBefore = listing();
         const DocumentState before(doc());
@@ -185,7 +178,7 @@ TEST_F(FileFaults, PictureMovedOrDeletedAfterLoadingStillSaves)
             QFile::remove(renamed);
             plainPicture(QStringLiteral("Picture.bmp"));
             form1->LoadPicture(picture);
-            edit();
+            editPicture();
             if (deleted)
                 QFile::remove(picture);
             else

@@ -76,7 +76,7 @@ TEST_F(HighDpiWindow, PictureAndPaletteStripShowEveryPixelAsASharpBlock)
     controls().PageControl1->setCurrentIndex(1);
     expectSharpBlocks(controls().ShowImage);
     expectSharpBlocks(controls().PaletteImage);
-    form1->ZinBClick();
+    MainWindowDriver::click(controls().ZinB);
     expectSharpBlocks(controls().ShowImage);
 }
 

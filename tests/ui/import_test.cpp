@@ -96,16 +96,16 @@ TEST_F(Import, SaveAsksForANameAndNeverWritesBesideTheSource)
 {
     const QByteArray sourceBytes = readFile(source);
     answerImport();
-    form1->Import1Click();
+    controls().Import1->trigger();
 
     // Cancelled: nothing is written and the picture stays unsaved.
-    form1->Save1Click();
+    controls().Save1->trigger();
     EXPECT_FALSE(controls().Timer2->isActive());
     EXPECT_TRUE(doc().PictureChanged);
 
     const QString target = dir.filePath(QStringLiteral("spin.bmp"));
     dialogs->saveAnswers = {target};
-    form1->Save1Click();
+    controls().Save1->trigger();
     ASSERT_TRUE(saveRan());
     EXPECT_EQ(QFileInfo(target).size(), 129078);
     EXPECT_EQ(doc().FileName, target);
@@ -116,8 +116,8 @@ TEST_F(Import, SaveAsksForANameAndNeverWritesBesideTheSource)
     EXPECT_EQ(folder(), (QStringList{QStringLiteral("spin.bmp"), QStringLiteral("sunset.png")}));
 
     // From now on Save writes to that file without asking.
-    doc().PictureChanged = true;
-    form1->Save1Click();
+    editPicture();
+    controls().Save1->trigger();
     ASSERT_TRUE(saveRan());
     EXPECT_FALSE(doc().PictureChanged);
     EXPECT_TRUE(dialogs->shown.empty());
@@ -126,10 +126,10 @@ TEST_F(Import, SaveAsksForANameAndNeverWritesBesideTheSource)
 TEST_F(Import, ExportOfAnUnsavedImportStartsBesideItsSource)
 {
     answerImport();
-    form1->Import1Click();
+    controls().Import1->trigger();
     ASSERT_FALSE(doc().hasFile());
     dialogs->exportScaleAnswers = {1};
-    form1->ExportAnimation1Click();
+    controls().ExportAnimation1->trigger();
     ASSERT_EQ(dialogs->exportStarts.size(), 1);
     EXPECT_EQ(dialogs->exportStarts.front(), dir.filePath(QStringLiteral("sunset.gif")));
 }
@@ -188,11 +188,11 @@ TEST_F(Import, UnsavedChangesAskTheQuestionOfOpenFirst)
         SCOPED_TRACE(int(c.answer));
         plainPicture(QStringLiteral("Picture.bmp"));
         form1->LoadPicture(picture);
-        doc().PictureChanged = true;
+        editPicture();
         dialogs->shown.clear();
         dialogs->confirmAnswers = {c.answer};
         answerImport();
-        form1->Import1Click();
+        controls().Import1->trigger();
         ASSERT_TRUE(saveRan());
         ASSERT_EQ(dialogs->shown.size(), 1u);
         EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Confirm"));
@@ -204,13 +204,13 @@ TEST_F(Import, UnsavedChangesAskTheQuestionOfOpenFirst)
 TEST_F(Import, OpenOverAnUnsavedImportAsksWhereToSaveIt)
 {
     answerImport();
-    form1->Import1Click();
+    controls().Import1->trigger();
     const QString other = plainPicture(QStringLiteral("Other.bmp"));
 
     // The name is not given: nothing is saved or opened.
     dialogs->openAnswers = {other};
     dialogs->confirmAnswers = {QMessageBox::Yes};
-    form1->Open1Click();
+    controls().Open1->trigger();
     EXPECT_FALSE(controls().Timer2->isActive());
     EXPECT_EQ(doc().ImportedFrom, source);
 
@@ -218,7 +218,7 @@ TEST_F(Import, OpenOverAnUnsavedImportAsksWhereToSaveIt)
     dialogs->openAnswers = {other};
     dialogs->confirmAnswers = {QMessageBox::Yes};
     dialogs->saveAnswers = {target};
-    form1->Open1Click();
+    controls().Open1->trigger();
     ASSERT_TRUE(saveRan());
     EXPECT_EQ(QFileInfo(target).size(), 129078);
     EXPECT_EQ(doc().FileName, other);
@@ -252,7 +252,7 @@ TEST_F(Import, BadPicturesAreReportedAndChangeNothing)
         dialogs->shown.clear();
         dialogs->importAnswers = {c.path};
         dialogs->importOptionAnswers = {ImportOptions{}};
-        form1->Import1Click();
+        controls().Import1->trigger();
         ASSERT_EQ(dialogs->shown.size(), 1u);
         EXPECT_EQ(dialogs->shown[0].title, c.title);
         EXPECT_EQ(doc().FileName, picture);
@@ -264,7 +264,7 @@ TEST_F(Import, BadPicturesAreReportedAndChangeNothing)
     dialogs->shown.clear();
     dialogs->importAnswers = {source};
     dialogs->importOptionAnswers.clear();
-    form1->Import1Click();
+    controls().Import1->trigger();
     EXPECT_TRUE(dialogs->shown.empty());
     EXPECT_EQ(doc().FileName, picture);
 }
@@ -355,7 +355,7 @@ TEST_F(Import, CyclingPictureBecomesASpinPictureAndSaysWhatWasDropped)
     ImportOptions options;
     options.cycleRange = 0;
     answerImport(options);
-    form1->Import1Click();
+    controls().Import1->trigger();
     EXPECT_TRUE(dialogs->shown.empty());
     EXPECT_EQ(doc().ImportedFrom, source);
     EXPECT_EQ(doc().spinCount(), 4);
@@ -367,7 +367,7 @@ TEST_F(Import, CyclingPictureBecomesASpinPictureAndSaysWhatWasDropped)
     source = put(QStringLiteral("cut.lbm"), cyclingPicture().left(5000));
     answerImport();
     dialogs->confirmAnswers = {QMessageBox::No};
-    form1->Import1Click();
+    controls().Import1->trigger();
     ASSERT_FALSE(dialogs->shown.empty());
     EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Error"));
     EXPECT_EQ(dialogs->shown.back().text, QStringLiteral("Picture data are damaged or incomplete"));

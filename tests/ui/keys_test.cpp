@@ -47,7 +47,7 @@ protected:
     void zoomTo(int percent)
     {
         while (form1->zoomPercent() < percent)
-            form1->ZinBClick();
+            MainWindowDriver::click(controls().ZinB);
         ASSERT_EQ(form1->zoomPercent(), percent);
     }
     // A turn of the wheel over the middle of the picture, where the scroll box gets it: the picture
@@ -90,7 +90,7 @@ TEST_F(Keys, SpacePlaysAndStopsThePaletteWhereverTheFocusIs)
     press(Qt::Key_Space);
     EXPECT_TRUE(doc().Spinning);
     for (int tick = 0; tick < 16; ++tick)
-        form1->Timer1Timer();
+        MainWindowDriver::tick(controls().Timer1);
     ASSERT_TRUE(controls().PlayB->isEnabled());
     controls().PageControl1->setFocus();
     press(Qt::Key_Space);
@@ -177,7 +177,7 @@ TEST_F(Keys, CommandsLockedWhileThePaletteSpinsSayWhyTheyDoNothing)
 
     // Stopped, the keys are the commands' own again.
     for (int tick = 0; tick < 16; ++tick)
-        form1->Timer1Timer();
+        MainWindowDriver::tick(controls().Timer1);
     controls().PlayB->click();
     ASSERT_FALSE(doc().Spinning);
     controls().StatusPanel2->clear();
@@ -203,7 +203,6 @@ TEST_F(Keys, PlaySaysWhenNothingSpins)
         EXPECT_TRUE(doc().Spinning) << "it spins all the same";
         EXPECT_EQ(controls().StatusPanel2->text() == kNothingSpins, c.says)
             << controls().StatusPanel2->text().toStdString();
-        form1->StopSpinning();
-        controls().PageControl1->setCurrentIndex(0);
+        controls().PageControl1->setCurrentIndex(0); // which stops the spinning
     }
 }

@@ -136,7 +136,11 @@ TEST_F(Modes, ThePagesSwitchThePlayButtonAndThePaletteControls)
     for (QLabel* l : {controls().BLabel, controls().ELabel, controls().BIdxLabel, controls().EIdxLabel})
         EXPECT_TRUE(l->isVisible());
 
-    doc().SpinFrameCount = 5;  // as while spinning
+    // Spinning: Play builds a frame a tick.
+    MainWindowDriver::click(controls().PlayB);
+    for (int i = 0; i < 4; ++i)
+        MainWindowDriver::tick(controls().Timer1);
+    ASSERT_GT(doc().SpinFrameCount, 1);
     showPage(0);
     EXPECT_EQ(doc().SpinFrameCount, 1);
     EXPECT_FALSE(controls().PlayB->isEnabled());
@@ -156,7 +160,8 @@ TEST_F(Modes, EnteringTheColouringPageGivesNewSpinPixelsColourZero)
 {
     load();
     // Marked after the load: (20, 20) is new; (160, 100) was in the file in band (160 / 8) mod 16 = 4.
-    doc().SpinAreaLayer->setPixel(20, 20, true);
+    editPicture(QPoint(20, 20));
+    ASSERT_TRUE(doc().SpinAreaLayer->isWhite(20, 20));
     showPage(1);
     EXPECT_TRUE(doc().SpinColorLayers[0]->isWhite(20, 20));
     EXPECT_TRUE(doc().SpinColorLayers[4]->isWhite(160, 100));
@@ -168,8 +173,8 @@ TEST_F(Modes, EnteringTheColouringPageGivesNewSpinPixelsColourZero)
 TEST_F(Modes, EnteringTheColouringPageCancelsPendingText)
 {
     load();
-    form3->show();
-    doc().TextPending = true;
+    startPendingText();
+    ASSERT_TRUE(form3->isVisible());
     showPage(1);
     EXPECT_FALSE(doc().TextPending);
     EXPECT_FALSE(form3->isVisible());
@@ -178,7 +183,7 @@ TEST_F(Modes, EnteringTheColouringPageCancelsPendingText)
 TEST_F(Modes, PendingTextKeepsThePlacingHintWhateverTheTool)
 {
     load();
-    doc().TextPending = true;
+    startPendingText();
     for (int i : {1, 3, 0}) {
         QTest::mouseClick(controls().SB[i], Qt::LeftButton);
         EXPECT_EQ(form1->showImageHint(), QStringLiteral("|Click on image to set text position."));
@@ -189,8 +194,8 @@ TEST_F(Modes, TheViewShowsWhatThePageAndTheTogglesSay)
 {
     load();
     // A spin pixel that no colour layer holds: white on the colouring page until the page is entered.
-    doc().SpinAreaLayer->setPixel(20, 20, true);
-    form1->RedrawView(0, 0, 320, 200);
+    editPicture(QPoint(20, 20));
+    ASSERT_TRUE(doc().SpinAreaLayer->isWhite(20, 20));
     const ColorValue green = 0x00FF00;
     auto expected = [&](bool setup, bool picture, bool spin, int x, int y) -> ColorValue {
         if (spin && doc().SpinAreaLayer->isWhite(x, y)) {
@@ -240,7 +245,7 @@ TEST_F(Modes, ZoomStepsThroughTheTableBothWays)
     }
     EXPECT_EQ(controls().ShowImage->size(), QSize(905, 565));
     EXPECT_FALSE(controls().ZinB->isEnabled());
-    form1->ZinBClick();  // at 800 nothing at all
+    MainWindowDriver::click(controls().ZinB); // at 800 nothing at all
     EXPECT_EQ(form1->zoomPercent(), 800);
 
     QTest::mouseClick(controls().ZoutB, Qt::LeftButton);
@@ -256,7 +261,7 @@ TEST_F(Modes, ZoomStepsThroughTheTableBothWays)
 
     // At 100 Zoom out changes nothing, not even the status text.
     controls().StatusPanel0->setText(QStringLiteral("unchanged"));
-    form1->ZoutBClick();
+    MainWindowDriver::click(controls().ZoutB);
     EXPECT_EQ(controls().StatusPanel0->text(), QStringLiteral("unchanged"));
     EXPECT_EQ(form1->zoomPercent(), 100);
 }
@@ -329,8 +334,8 @@ TEST_F(Modes, HintsGoToTheTooltipAndTheStatusBar)
     // The picture's hint is live: it changes while the pointer rests on it.
     hover(controls().ShowImage);
     EXPECT_EQ(panel2(), QStringLiteral("Left click to draw spin color line or right click to draw clear color line."));
-    doc().TextPending = true;
-    form1->UpdateToolState();
+    startPendingText();
+    hover(controls().ShowImage);
     EXPECT_EQ(panel2(), QStringLiteral("Click on image to set text position."));
 
     // A menu item's hint.

@@ -261,13 +261,13 @@ TEST_F(PaletteDialog, NumberBoxesTakeDigitsUpTo255)
 TEST_F(PaletteDialog, OkHandsBackFewerColours)
 {
     openColoring(16);
-    doc().BeginIndex = 4;
+    chooseBeginEnd(4, 15);
     QTimer::singleShot(0, form2.get(), [this] {
         f().SpinEdit1->setValue(8);
         f().RScroll1->setValue(7);
         QTest::mouseClick(f().Button1, Qt::LeftButton);
     });
-    form1->PaletteImageDblClick();
+    doubleClickStrip(4);
     EXPECT_EQ(doc().SpinColorCount, 8);
     for (int k = 0; k < kMaxSpinColors; ++k) EXPECT_EQ(bool(doc().SpinColorLayers[k]), k < 8) << k;
     EXPECT_EQ(doc().PaletteTable[0] & 0xFF, 7u);
@@ -291,7 +291,7 @@ TEST_F(PaletteDialog, OkHandsBackMoreColours)
         f().SpinEdit1->setValue(20);
         QTest::keyClick(&f(), Qt::Key_Return);
     });
-    form1->PaletteImageDblClick();
+    doubleClickStrip();
     EXPECT_EQ(doc().SpinColorCount, 20);
     for (int k = 16; k < 20; ++k) {
         ASSERT_TRUE(doc().SpinColorLayers[k]) << k;
@@ -306,8 +306,7 @@ TEST_F(PaletteDialog, OkHandsBackMoreColours)
 TEST_F(PaletteDialog, CancelKeepsTheColoursButResetsBeginAndEnd)
 {
     openColoring(16);
-    doc().BeginIndex = 3;
-    doc().EndIndex = 5;
+    chooseBeginEnd(3, 5);
     const auto table = doc().PaletteTable;
     const MaskBitmap layer9 = *doc().SpinColorLayers[9];
     const int masks = RasterCounts::liveMasks();
@@ -316,7 +315,7 @@ TEST_F(PaletteDialog, CancelKeepsTheColoursButResetsBeginAndEnd)
         f().BScroll1->setValue(3);
         QTest::keyClick(&f(), Qt::Key_Escape);
     });
-    form1->PaletteImageDblClick();
+    doubleClickStrip(3);
     EXPECT_FALSE(form2->isVisible());
     EXPECT_EQ(doc().SpinColorCount, 16);
     EXPECT_EQ(doc().PaletteTable, table);
@@ -331,7 +330,7 @@ TEST_F(PaletteDialog, CancelKeepsTheColoursButResetsBeginAndEnd)
         reopened = f().SpinEdit1->value() == 16 && f().work().WorkCount == 16 && f().BScroll1->value() == int(table[0] >> 16);
         f().reject();
     });
-    form1->PaletteImageDblClick();
+    doubleClickStrip();
     EXPECT_TRUE(reopened);
 }
 
@@ -359,17 +358,17 @@ TEST_F(PaletteDialog, AChangeHandedBackIsAnUnsavedChange)
         QTimer::singleShot(0, form2.get(), [&] {
             c.edit(f());
             if (c.ok)
-                f().Button1Click();
+                QTest::mouseClick(f().Button1, Qt::LeftButton);
             else
                 f().reject();
         });
-        form1->PaletteImageDblClick();
+        doubleClickStrip();
         EXPECT_EQ(doc().PictureChanged, c.changed);
 
         const std::size_t boxes = dialogs->shown.size();
         dialogs->openAnswers = {other};
         dialogs->confirmAnswers = {QMessageBox::Cancel};
-        form1->Open1Click();
+        controls().Open1->trigger();
         EXPECT_EQ(dialogs->shown.size(), boxes + (c.changed ? 1 : 0));
         EXPECT_EQ(fileNamePart(doc().FileName), c.changed ? QStringLiteral("spin16.bmp") : QStringLiteral("other.bmp"));
     }
@@ -382,7 +381,7 @@ TEST_F(PaletteDialog, NoDocumentNoDialog)
         opened = form2->isVisible();
         if (opened) form2->reject();
     });
-    form1->PaletteImageDblClick();
+    doubleClickStrip();
     QCoreApplication::processEvents();
     EXPECT_FALSE(opened);
 }
@@ -437,7 +436,7 @@ TEST_F(PaletteDialog, EditMenuOpensItOnTheBeginColourWhereTheStripIs)
         first = f().work().FirstIndex;
         f().reject();
     });
-    form1->PaletteImageDblClick();
+    doubleClickStrip();
     EXPECT_EQ(first, 0);
     EXPECT_EQ(doc().BeginIndex, 0);
     EXPECT_EQ(doc().EndIndex, 9);

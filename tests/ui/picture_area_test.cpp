@@ -41,7 +41,7 @@ TEST_F(PictureArea, ThePictureSitsInTheMiddleUntilItOutgrowsTheArea)
     // Larger than the area: at its top left corner, the bar under it, and the box scrolls to both.
     form1->resize(573, 456);
     for (int i = 0; i < 7; ++i)
-        form1->ZinBClick();
+        MainWindowDriver::click(controls().ZinB);
     QCoreApplication::processEvents();
     EXPECT_EQ(controls().ShowImage->geometry(), QRect(0, 0, 905, 565));
     EXPECT_EQ(controls().ProgressBar1->geometry().topLeft(), QPoint(0, 565));

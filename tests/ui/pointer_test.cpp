@@ -1,4 +1,5 @@
 #include "support/picture_fixture.h"
+#include "support/picture_state.h"
 #include "tools/rubber_band.h"
 
 #include <QLabel>
@@ -190,8 +191,10 @@ TEST_F(Pointer, AClosedFreeHandOutlineHoldsAFlood)
     EXPECT_EQ(doc().SpinAreaLayer->countWhite(), kPixelCount);
     EXPECT_TRUE(form1->viewRaster() == composed());
 
-    // The inside alone, from the outline.
-    *doc().SpinAreaLayer = outline;
+    // The inside alone, from the outline: the two floods undone.
+    controls().Undo1->trigger();
+    controls().Undo1->trigger();
+    ASSERT_TRUE(*doc().SpinAreaLayer == outline);
     click(QPoint(150, 100));
     EXPECT_EQ(doc().SpinAreaLayer->countWhite(), outline.countWhite() + inside);
     EXPECT_FALSE(doc().SpinAreaLayer->isWhite(10, 10));
@@ -268,18 +271,26 @@ TEST_F(Pointer, TheSecondPressOfADoubleClickDrawsToo)
 
 TEST_F(Pointer, WhileSpinningAPressChangesNothing)
 {
+    // A spin picture on the colouring page, its left half spin area in 16 colours.
+    form1->LoadPicture(put(QStringLiteral("spin.bmp"), makeSpinBmp(16, 200, [](int x, int y) {
+                               return std::uint8_t(x < 160 ? 240 + (x + y) % 16 : (x + y) % 240);
+                           })));
+    controls().PageControl1->setCurrentIndex(1);
+    const PictureState before(doc());
     const LayerBitmap view = form1->viewRaster();
-    for (int tool : {1, 2, 3, 4}) {
-        useTool(tool, 4);  // choosing a tool on the setup page stops spinning: spin after it
-        doc().Spinning = true;
+    for (int tool : {0, 2, 4}) {
+        useTool(tool, 4);
+        MainWindowDriver::click(controls().PlayB);
+        ASSERT_TRUE(doc().Spinning);
         press(QPoint(50, 50));
         drag(QPoint(90, 90));
         release(QPoint(90, 90));
+        stopPlay();
     }
-    doc().Spinning = false;
+    EXPECT_FALSE(doc().Spinning);
     EXPECT_FALSE(doc().PictureChanged);
     EXPECT_FALSE(form1->editSession().strokeButtons() & Qt::LeftButton);
-    EXPECT_EQ(doc().SpinAreaLayer->countWhite(), 0);
+    EXPECT_TRUE(PictureState(doc()) == before);
     EXPECT_TRUE(form1->viewRaster() == view);
 }
 

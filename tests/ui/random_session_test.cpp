@@ -114,7 +114,7 @@ TEST_F(RandomSession, LegalActionsKeepTheDocumentSound)
     // The session ends with Exit, which asks first when there are changes (No: they go) and
     // releases the document.
     driver.releaseButtons();
-    const bool changed = form1->document().PictureChanged;
+    const bool changed = form1->editSession().document().PictureChanged;
     dialogs->shown.clear();
     dialogs->confirmAnswers = {QMessageBox::No};
     controls().Exit1->trigger();

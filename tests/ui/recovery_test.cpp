@@ -66,7 +66,9 @@ protected:
                 form2->SpinEdit1->setValue(8);
                 QTest::mouseClick(form2->Button1, Qt::LeftButton);
             });
-            form1->PaletteImageDblClick();
+            controls().PageControl1->setCurrentIndex(1); // the strip is on the colouring page
+            doubleClickStrip();
+            controls().PageControl1->setCurrentIndex(0);
             break;
         case 2:
             keys(Qt::ControlModifier | Qt::Key_Z);

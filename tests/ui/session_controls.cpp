@@ -78,7 +78,7 @@ void SessionDriver::deliverTicks()
     const int ticks = pick(1, doc().SpinColorCount + 2);
     note(QStringLiteral("%1 ticks of Timer1").arg(ticks));
     for (int i = 0; i < ticks && controls().Timer1->isActive(); ++i)
-        w_.form1.Timer1Timer();
+        MainWindowDriver::tick(controls().Timer1);
 }
 
 void SessionDriver::showAbout()

@@ -42,7 +42,7 @@ public:
     void releaseButtons();
 
 private:
-    Document& doc() { return w_.form1.document(); }
+    const Document& doc() const { return w_.form1.editSession().document(); }
     const MainControls& controls() const { return MainWindowDriver::controls(w_.form1); }
     int pick(int lo, int hi);
     bool chance(int percent);

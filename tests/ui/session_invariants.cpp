@@ -39,7 +39,7 @@ void checkColoring(const Document& d, std::ostringstream& why)
 void checkLoaded(const TForm1& form1, std::ostringstream& why, bool buttonHeld, RasterBaseline baseline)
 {
     const MainControls& c = MainWindowDriver::controls(form1);
-    const Document& d = form1.document();
+    const Document& d = form1.editSession().document();
     const int n = d.SpinColorCount;
     if (n < 1 || n > kMaxSpinColors) why << "N is " << n << "; ";
     for (int k = 0; k < kMaxSpinColors; ++k)
@@ -90,7 +90,7 @@ void checkLoaded(const TForm1& form1, std::ostringstream& why, bool buttonHeld, 
 
 std::string brokenDocumentInvariant(const SessionWindows& windows, bool buttonHeld, RasterBaseline baseline)
 {
-    const Document& d = windows.form1.document();
+    const Document& d = windows.form1.editSession().document();
     std::ostringstream why;
     if (d.loaded()) {
         checkLoaded(windows.form1, why, buttonHeld, baseline);

@@ -113,7 +113,7 @@ void SessionDriver::removeDocumentsFile()
 
 void SessionDriver::runDeferredSave(const QString& target)
 {
-    Document& d = doc();
+    const Document& d = doc();
     const bool opening = w_.form1.pendingAfterSave() == TForm1::AfterSave::Open;
     const QFileInfo place(target);
     // Whatever became of the document's file, the target must be a file in an existing folder.
@@ -124,7 +124,7 @@ void SessionDriver::runDeferredSave(const QString& target)
     const QByteArray oldBytes = place.isFile() ? readFile(target) : QByteArray();
     const std::size_t boxes = w_.dialogs.shown.size();
 
-    w_.form1.Timer2Timer();  // the tick
+    MainWindowDriver::tick(controls().Timer2);
 
     std::ostringstream why;
     if (controls().Timer2->isActive()) why << "Timer2 is still armed after its tick; ";

@@ -19,7 +19,7 @@ namespace {
 void checkModes(const TForm1& f, std::ostringstream& why)
 {
     const MainControls& c = MainWindowDriver::controls(f);
-    const Document& d = f.document();
+    const Document& d = f.editSession().document();
     const int page = c.PageControl1->currentIndex();
     const auto& buttons =
         page == 0 ? std::span<rv::ui::SpeedButton* const>(c.SB) : std::span<rv::ui::SpeedButton* const>(c.CB);
@@ -34,7 +34,7 @@ void checkModes(const TForm1& f, std::ostringstream& why)
 void checkShown(const TForm1& f, std::ostringstream& why)
 {
     const MainControls& c = MainWindowDriver::controls(f);
-    const Document& d = f.document();
+    const Document& d = f.editSession().document();
     const auto step = std::find_if(kZoomSteps.begin(), kZoomSteps.end(),
                                    [&](const ZoomStep& s) { return s.percent == f.zoomPercent(); });
     if (step == kZoomSteps.end() || c.ShowImage->size() != step->size)
@@ -62,7 +62,7 @@ std::string brokenWindowInvariant(const SessionWindows& windows)
 {
     const TForm1& f = windows.form1;
     const MainControls& c = MainWindowDriver::controls(f);
-    const Document& d = f.document();
+    const Document& d = f.editSession().document();
     std::ostringstream why;
     const bool loaded = d.loaded(), spinning = d.Spinning;
 

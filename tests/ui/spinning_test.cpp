@@ -29,7 +29,8 @@ protected:
     void clickPlay() { QTest::mouseClick(controls().PlayB, Qt::LeftButton); }
     void ticks(int count)
     {
-        for (int i = 0; i < count; ++i) form1->Timer1Timer();
+        for (int i = 0; i < count; ++i)
+            MainWindowDriver::tick(controls().Timer1);
     }
     // The view as the compositor draws it for the current page and toggles.
     LayerBitmap normalView()
@@ -145,7 +146,9 @@ TEST_F(Spin, AStopDuringTheFirstCycleAndARestart)
     clickPlay();
     ticks(3);
     EXPECT_EQ(doc().SpinFrameCount, 4);
-    form1->StopSpinning();
+    // Play is disabled in the first cycle; leaving the page stops it, and the user comes back.
+    controls().PageControl1->setCurrentIndex(0);
+    controls().PageControl1->setCurrentIndex(1);
     EXPECT_FALSE(doc().Spinning);
     EXPECT_EQ(doc().SpinFrameCount, 1);
     EXPECT_EQ(RasterCounts::liveLayers(), layers);
@@ -215,7 +218,7 @@ TEST_F(Spin, TheViewTogglesDoNotReachTheAnimation)
     ticks(2);
     EXPECT_EQ(shown(9, 150), testPalette()[spinIndex(16, 9, 150)]);
     EXPECT_EQ(shown(0, 0), doc().spinColor(2));
-    form1->StopSpinning();
+    stopPlay();
     EXPECT_EQ(shown(9, 150), kBlack);
     EXPECT_EQ(shown(0, 0), kBlack);
     EXPECT_TRUE(form1->viewRaster() == normalView());
@@ -228,7 +231,7 @@ TEST_F(Spin, OtherStoppersLeaveThePlayButtonUp)
     clickPlay();
     ticks(20);
     QTimer::singleShot(0, form2.get(), [this] { form2->reject(); });
-    form1->PaletteImageDblClick();
+    doubleClickStrip();
     EXPECT_FALSE(doc().Spinning);
     EXPECT_FALSE(controls().PlayB->isChecked());
     EXPECT_FALSE(controls().Timer1->isActive());
@@ -264,7 +267,7 @@ TEST_F(Spin, StartAndStopWithoutReasonDoNothing)
 {
     // No document.
     form1->StartSpinning();
-    form1->Timer1Timer();
+    MainWindowDriver::tick(controls().Timer1);
     form1->StopSpinning();
     EXPECT_FALSE(doc().Spinning);
     EXPECT_FALSE(controls().Timer1->isActive());
@@ -276,7 +279,7 @@ TEST_F(Spin, StartAndStopWithoutReasonDoNothing)
     ui::setHint(controls().PlayB, hint);
     controls().ShowImage->setCursor(Qt::PointingHandCursor);
     const LayerBitmap before = form1->viewRaster();
-    form1->Timer1Timer();
+    MainWindowDriver::tick(controls().Timer1);
     form1->StopSpinning();
     EXPECT_EQ(ui::hintOf(controls().PlayB), hint);
     EXPECT_EQ(controls().ShowImage->cursor().shape(), Qt::PointingHandCursor);

@@ -50,8 +50,7 @@ TEST_F(StartUp, RefusedFilesShowTheirMessageAndKeepTheDocument)
 {
     const QString first = plainPicture();
     form1->LoadPicture(first);
-    doc().SpinAreaLayer->setPixel(1, 1, true);
-    form1->RedrawView(0, 0, 320, 200);
+    editPicture(QPoint(1, 1));
     const LayerBitmap viewBefore = form1->viewRaster();
 
     BmpLayout deep;
@@ -106,14 +105,14 @@ TEST_F(StartUp, AfterClosingNoHandlerTouchesTheReleasedDocument)
 
     const LayerBitmap view = form1->viewRaster();
     form1->RedrawView(0, 0, 320, 200);
-    form1->Timer1Timer();
+    MainWindowDriver::tick(controls().Timer1);
     for (auto [type, button] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton}, {QEvent::MouseMove, Qt::NoButton},
                                 {QEvent::MouseButtonRelease, Qt::LeftButton}}) {
         QMouseEvent e(type, QPointF(50, 50), controls().ShowImage->mapToGlobal(QPointF(50, 50)), button,
                       type == QEvent::MouseMove ? Qt::LeftButton : button, Qt::NoModifier);
         QApplication::sendEvent(controls().ShowImage, &e);
     }
-    form1->PageControl1Change();
+    controls().PageControl1->setCurrentIndex(0);
     EXPECT_FALSE(doc().PictureChanged);
     EXPECT_TRUE(form1->viewRaster() == view);
 }

@@ -47,8 +47,12 @@ protected:
     QByteArray saveAs(const QString& name)
     {
         const QString path = dir.filePath(name);
-        form1->SavePicture(path);
-        return readFile(path);
+        dialogs->saveAnswers = {path};
+        controls().SaveAs1->trigger();
+        MainWindowDriver::tick(controls().Timer2); // the deferred save
+        const QByteArray written = readFile(path);
+        EXPECT_EQ(written.size(), 129078) << "Save As wrote " << name.toStdString();
+        return written;
     }
     // A spin bitmap of n colours, shown on the colouring page: rows 0..99 are spin pixels.
     void loadSpinBitmap(int n)
@@ -133,8 +137,7 @@ TEST_F(Undo, AGradientIsOneStepAndSaveAfterUndoWritesWhatItWroteBefore)
     loadSpinBitmap(16);
     const QByteArray savedBefore = saveAs(QStringLiteral("before.bmp"));
     const PictureState before(doc());
-    doc().BeginIndex = 2;
-    doc().EndIndex = 9;
+    chooseBeginEnd(2, 9);
     useTool(0); // Line gradate
     stroke({{10, 10}, {150, 60}, {300, 90}});
     expectMenu(QStringLiteral("&Undo Line gradate"), QStringLiteral("&Redo"));
@@ -189,7 +192,7 @@ TEST_F(Undo, PaletteEditCountChangeIsUndoneWithItsLayers)
         form2->SpinEdit1->setValue(8);
         QTest::mouseClick(form2->Button1, Qt::LeftButton);
     });
-    form1->PaletteImageDblClick();
+    doubleClickStrip();
     ASSERT_EQ(doc().SpinColorCount, 8);
     const PictureState after(doc());
     expectMenu(QStringLiteral("&Undo Palette Edit"), QStringLiteral("&Redo"));
@@ -210,7 +213,7 @@ TEST_F(Undo, PaletteEditCountChangeIsUndoneWithItsLayers)
         shownCount = form2->SpinEdit1->value();
         form2->reject();
     });
-    form1->PaletteImageDblClick();
+    doubleClickStrip();
     EXPECT_EQ(shownCount, 16);
 
     controls().Redo1->trigger();
@@ -224,13 +227,15 @@ TEST_F(Undo, APaletteEditOfSlotsBeyondTheCountIsAStepOfItsOwn)
     click(QPoint(30, 30));
     expectMenu(QStringLiteral("&Undo Flood"), QStringLiteral("&Redo"));
     controls().Save1->trigger();
-    form1->Timer2Timer();
+    MainWindowDriver::tick(controls().Timer2);
     ASSERT_FALSE(doc().PictureChanged);
     const PictureState flooded(doc());
 
     // Palette Edit's OK with a colour changed only beyond the count: it comes back with a larger count.
     std::uint8_t count = 0;
     std::array<ColorValue, 32> colors{};
+    // TODO(lead): Palette Edit's dialog cannot change a colour beyond its count; this is the call its
+    // OK makes, until the session's Palette Edit step can be driven from here.
     form1->GetSpinColors(count, colors);
     colors[count + 3] ^= 0x404040;
     form1->SetSpinColors(count, colors);
@@ -263,7 +268,7 @@ TEST_F(Undo, EditMenuSitsBetweenFileAndAboutAndIsLockedWhileSpinning)
     const PictureState spinning(doc());
     undo();
     EXPECT_TRUE(PictureState(doc()) == spinning);
-    form1->StopSpinning();
+    stopPlay();
     EXPECT_TRUE(controls().Undo1->isEnabled());
 
     // A picture loaded starts a new history.
