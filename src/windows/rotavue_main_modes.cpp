@@ -50,9 +50,9 @@ SessionUpdate TForm1::fitToPage()
 
 void TForm1::ToolButtonClick(int page, int index)
 {
-    const ToolCode code = toolCodeFor(std::uint32_t(page), std::uint32_t(index));
-    showSessionUpdate(session.chooseTool(doc.PageMode, std::uint32_t(index), code, doc.ToolSize));
-    controls.SizeList->setVisible(toolHasSize(code));
+    // Without a picture only the index follows; the tool state follows the buttons once there is one.
+    showSessionUpdate(session.chooseTool(doc.PageMode, std::uint32_t(index), doc.ToolCode, doc.ToolSize));
+    controls.SizeList->setVisible(toolHasSize(toolCodeFor(std::uint32_t(page), std::uint32_t(index))));
     UpdateToolState();
 }
 

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        form1->LoadPicture(plainPicture());
+        form1->openPicture(plainPicture());
         ASSERT_TRUE(doc().loaded());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
     }

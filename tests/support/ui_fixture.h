@@ -167,7 +167,7 @@ protected:
         form2 = std::make_unique<TForm2>(form1.get());
         form3 = std::make_unique<TForm3>(form1.get());
         about = std::make_unique<TAboutBox>(form1.get());
-        form1->setDialogs(form2.get(), form3.get(), about.get());
+        form1->setForms(form2.get(), form3.get(), about.get());
         form1->show();
     }
 
@@ -217,7 +217,7 @@ protected:
         for (int i = 0; i <= kMaxSpinColors && !controls().PlayB->isEnabled(); ++i)
             MainWindowDriver::tick(controls().Timer1);
         MainWindowDriver::click(controls().PlayB);
-        ASSERT_FALSE(doc().Spinning);
+        ASSERT_FALSE(form1->spinAnimation().Spinning);
     }
 
     // A pixel of the palette strip in the cell of spin colour k (the strip shows on the colouring page).

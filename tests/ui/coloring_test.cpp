@@ -40,7 +40,7 @@ protected:
     void openSpin(int n)
     {
         const QString path = put(QStringLiteral("spin%1.bmp").arg(n), stripedSpinBmp(n));
-        form1->LoadPicture(path);
+        form1->openPicture(path);
         ASSERT_EQ(doc().FileName, path);
     }
     void showColoringPage() { controls().PageControl1->setCurrentIndex(1); }
@@ -97,7 +97,7 @@ TEST_F(ColoringWindow, SwatchLabelsTurnBlackFromBrightness128)
         layout.palette = testPalette();
         layout.palette[240] = layout.palette[255] = c.color;
         layout.pixel = [](int x, int row) { return std::uint8_t(x < 160 ? 240 + (x / 10) % 16 : (x + row) % 240); };
-        form1->LoadPicture(put(QStringLiteral("swatch.bmp"), makeBmp(layout)));
+        form1->openPicture(put(QStringLiteral("swatch.bmp"), makeBmp(layout)));
         showColoringPage();
         ASSERT_EQ(doc().spinColor(0), c.color);
         ASSERT_EQ(doc().spinColor(15), c.color);
@@ -200,7 +200,7 @@ protected:
     void SetUp() override
     {
         PictureTest::SetUp();
-        form1->LoadPicture(put(QStringLiteral("spin16.bmp"), stripedSpinBmp(16)));
+        form1->openPicture(put(QStringLiteral("spin16.bmp"), stripedSpinBmp(16)));
         ASSERT_TRUE(doc().loaded());
         controls().PageControl1->setCurrentIndex(1);
     }
@@ -333,7 +333,7 @@ TEST_F(ColoringTools, APickTakesTheColourUnderThePointerAndSaysSo)
     click(QPoint(55, 30), Qt::RightButton);
     EXPECT_EQ(doc().EndIndex, 5);
     EXPECT_EQ(form1->showImageHint(), QStringLiteral("|Color index 5 has been picked."));
-    EXPECT_EQ(controls().StatusPanel2->text(), QStringLiteral("Color index 5 has been picked."));
+    EXPECT_EQ(controls().HintPanel->text(), QStringLiteral("Color index 5 has been picked."));
     EXPECT_EQ(controls().ELabel->x(), 16 * 5 + 57);
     EXPECT_EQ(controls().BGPanel->color(), doc().spinColor(5));
 

@@ -48,11 +48,11 @@ protected:
     QStringList recentMenu() const
     {
         QStringList texts;
-        for (const QAction* a : controls().OpenRecent1->actions())
+        for (const QAction* a : controls().OpenRecentMenu->actions())
             texts << a->text();
         return texts;
     }
-    void chooseRecent(int index) { controls().OpenRecent1->actions().at(index)->trigger(); }
+    void chooseRecent(int index) { controls().OpenRecentMenu->actions().at(index)->trigger(); }
     bool saveRan()
     {
         return QTest::qWaitFor([this] { return !controls().Timer2->isActive(); }, 5000);
@@ -76,7 +76,7 @@ TEST_F(Desktop, ADroppedBitmapOpensAsOpenOpensIt)
     for (const Case c : {Case{QMessageBox::Cancel, false, false}, Case{QMessageBox::No, true, false},
                          Case{QMessageBox::Yes, true, true}}) {
         SCOPED_TRACE(c.answer);
-        form1->LoadPicture(first);
+        form1->openPicture(first);
         const QString dropped = plainPicture(QStringLiteral("dropped.bmp"));
         editPicture();
         dialogs->shown.clear();
@@ -95,7 +95,7 @@ TEST_F(Desktop, ADroppedBitmapOpensAsOpenOpensIt)
 TEST_F(Desktop, ADropThatFailsGetsTheBoxOfOpenOrImportAndChangesNothing)
 {
     const QString picture = plainPicture(QStringLiteral("picture.bmp"));
-    form1->LoadPicture(picture);
+    form1->openPicture(picture);
     editPicture();
     BmpLayout wide;
     wide.width = 640;
@@ -138,34 +138,34 @@ TEST_F(Desktop, NothingIsDroppedWhileThePaletteSpins)
 {
     const QString spin =
         put(QStringLiteral("spin.bmp"), makeSpinBmp(8, 200, [](int, int y) { return y < 100 ? 250 : 1; }));
-    form1->LoadPicture(spin);
+    form1->openPicture(spin);
     controls().PageControl1->setCurrentIndex(1);
     QTest::mouseClick(controls().PlayB, Qt::LeftButton);
-    ASSERT_TRUE(doc().Spinning);
+    ASSERT_TRUE(form1->spinAnimation().Spinning);
     const QString other = plainPicture(QStringLiteral("other.bmp"));
     EXPECT_FALSE(drop(other));
-    EXPECT_FALSE(controls().OpenRecent1->menuAction()->isEnabled());
+    EXPECT_FALSE(controls().OpenRecentMenu->menuAction()->isEnabled());
     EXPECT_EQ(doc().FileName, spin);
     EXPECT_TRUE(dialogs->shown.empty());
     stopPlay();
     EXPECT_TRUE(drop(other));
-    EXPECT_TRUE(controls().OpenRecent1->menuAction()->isEnabled());
+    EXPECT_TRUE(controls().OpenRecentMenu->menuAction()->isEnabled());
 }
 
 TEST_F(Desktop, OpenRecentListsTheLastEightFilesOpenedOrSaved)
 {
-    EXPECT_FALSE(controls().OpenRecent1->menuAction()->isEnabled());
+    EXPECT_FALSE(controls().OpenRecentMenu->menuAction()->isEnabled());
     QStringList opened;
     for (int i = 1; i <= 9; ++i) {
         opened.prepend(plainPicture(QStringLiteral("p%1.bmp").arg(i)));
-        form1->LoadPicture(opened.front());
+        form1->openPicture(opened.front());
     }
     const QString saved = dir.filePath(QStringLiteral("saved & kept.bmp"));
     dialogs->saveAnswers = {saved};
     controls().SaveAs1->trigger();
     ASSERT_TRUE(saveRan());
     // A file that fails to open is not a recent file.
-    form1->LoadPicture(put(QStringLiteral("broken.bmp"), QByteArray("BM")));
+    form1->openPicture(put(QStringLiteral("broken.bmp"), QByteArray("BM")));
 
     QStringList expected = {QStringLiteral("&1 ") + dir.filePath(QStringLiteral("saved && kept.bmp"))};
     for (int i = 0; i < 7; ++i)
@@ -210,9 +210,9 @@ TEST_F(Desktop, APictureNamedAtStartUpIsARecentFileOnceTheWindowIsOnTheScreen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start(QString());
-        form1->LoadPicture(earlier);
+        form1->openPicture(earlier);
         start(named);
-        if (!c.openedBeforeThePaint.isEmpty()) form1->LoadPicture(c.openedBeforeThePaint);
+        if (!c.openedBeforeThePaint.isEmpty()) form1->openPicture(c.openedBeforeThePaint);
         // Open Recent lists it at once; the settings have it once the window has been painted.
         EXPECT_EQ(recentMenu().front(), QStringLiteral("&1 ") + c.recent.front());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
@@ -229,14 +229,14 @@ TEST_F(Desktop, FileDialogsStartInTheLastFolderUsed)
 
     QDir(dir.path()).mkdir(QStringLiteral("sub"));
     const QString picture = plainPicture(QStringLiteral("sub/picture.bmp"));
-    form1->LoadPicture(picture);
+    form1->openPicture(picture);
     start(QString());
     controls().Open1->trigger();
     EXPECT_EQ(dialogs->openStarts, QStringList{dir.filePath(QStringLiteral("sub/"))});
 
     // With a picture on screen its folder wins, as before.
     const QString other = plainPicture(QStringLiteral("other.bmp"));
-    form1->LoadPicture(other);
+    form1->openPicture(other);
     controls().SaveAs1->trigger();
     EXPECT_EQ(dialogs->saveStarts, QStringList{dir.path() + QLatin1Char('/')});
 }
@@ -331,7 +331,7 @@ TEST_F(Desktop, ASettingsFileThatIsNotARegularFileIsLeftAlone)
         ASSERT_TRUE(c.make(settingsFile()));
         // Neither read (a FIFO would keep the window waiting for a writer) nor replaced.
         start(QString());
-        form1->LoadPicture(picture);
+        form1->openPicture(picture);
         EXPECT_EQ(doc().FileName, picture);
         start(QString());
         EXPECT_TRUE(recentMenu().isEmpty());
@@ -345,7 +345,7 @@ TEST_F(Desktop, ASettingsFileThatIsNotARegularFileIsLeftAlone)
 TEST_F(Desktop, ARecentFileNoLongerARegularFileIsRefusedAtOnce)
 {
     const QString picture = plainPicture(QStringLiteral("recent.bmp"));
-    form1->LoadPicture(picture);
+    form1->openPicture(picture);
     ASSERT_EQ(recentMenu().size(), 1);
     ASSERT_TRUE(QFile::remove(picture));
     ASSERT_EQ(::mkfifo(QFile::encodeName(picture).constData(), 0644), 0);
@@ -413,7 +413,7 @@ TEST_F(Desktop, ASettingsFileOverOneMegabyteIsIgnoredAndSaidToBeSo)
     const QString ignored = QStringLiteral("Settings ignored: rotavue.conf is larger than 1 MB.");
     EXPECT_EQ(controls().NoticePanel->text(), ignored);
     EXPECT_TRUE(recentMenu().isEmpty());
-    form1->LoadPicture(picture);
+    form1->openPicture(picture);
     // Beside the panels, where the picture's hints do not replace it.
     EXPECT_EQ(controls().NoticePanel->text(), ignored);
     EXPECT_FALSE(controls().NoticePanel->isHidden());

@@ -25,14 +25,14 @@ protected:
         const QString path =
             put(QStringLiteral("spin.bmp"),
                 makeSpinBmp(8, 200, [](int x, int y) { return std::uint8_t(y < 10 ? 248 + x % 8 : (x + y) % 248); }));
-        form1->LoadPicture(path);
+        form1->openPicture(path);
         return path;
     }
 };
 
 TEST_F(ExportAnimation, IsOfferedForALoadedPictureThatIsNotSpinning)
 {
-    QAction* action = controls().ExportAnimation1;
+    QAction* action = controls().ExportAnimationAction;
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text(), QStringLiteral("&Export animation..."));
     EXPECT_EQ(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
@@ -42,7 +42,7 @@ TEST_F(ExportAnimation, IsOfferedForALoadedPictureThatIsNotSpinning)
     EXPECT_TRUE(action->isEnabled());
     controls().PageControl1->setCurrentIndex(1);
     MainWindowDriver::click(controls().PlayB);
-    ASSERT_TRUE(doc().Spinning);
+    ASSERT_TRUE(form1->spinAnimation().Spinning);
     EXPECT_FALSE(action->isEnabled());
     stopPlay();
     EXPECT_TRUE(action->isEnabled());
@@ -63,10 +63,10 @@ TEST_F(ExportAnimation, WritesTheChosenScaleToTheChosenFile)
     EXPECT_FALSE(doc().PictureChanged);
 
     // Cancelling the options asks for no file and writes nothing; the next file dialog starts at the last GIF.
-    controls().ExportAnimation1->trigger();
+    controls().ExportAnimationAction->trigger();
     EXPECT_EQ(dialogs->exportStarts.size(), 1);
     dialogs->exportScaleAnswers = {1};
-    controls().ExportAnimation1->trigger();
+    controls().ExportAnimationAction->trigger();
     EXPECT_EQ(dialogs->exportStarts.last().toStdString(), target.toStdString());
     EXPECT_EQ(readFile(target), SpinAnimationGif(doc(), 2));
 }
@@ -76,7 +76,7 @@ TEST_F(ExportAnimation, AFailureIsReportedAndWritesNothing)
     openSpinPicture();
     dialogs->exportScaleAnswers = {1};
     dialogs->exportAnswers = {dir.filePath(QStringLiteral("missing/moving.gif"))};
-    controls().ExportAnimation1->trigger();
+    controls().ExportAnimationAction->trigger();
     ASSERT_FALSE(dialogs->shown.empty());
     EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Rotavue"));
     EXPECT_EQ(dialogs->shown.back().text, QStringLiteral("File not found."));
@@ -148,14 +148,14 @@ TEST_F(ExportAnimation, WritesTheFormatOfTheChosenFileType)
     for (const auto& c : cases) {
         dialogs->exportScaleAnswers = {4};
         dialogs->exportAnswers = {dir.filePath(QString::fromLatin1(c.name))};
-        controls().ExportAnimation1->trigger();
+        controls().ExportAnimationAction->trigger();
         EXPECT_EQ(readFile(dir.filePath(QString::fromLatin1(c.name))), c.expected) << c.name;
-        EXPECT_EQ(controls().StatusPanel2->text(), c.status);
+        EXPECT_EQ(controls().HintPanel->text(), c.status);
     }
     // A type the program does not write: said, and nothing written.
     dialogs->exportScaleAnswers = {1};
     dialogs->exportAnswers = {dir.filePath(QStringLiteral("still.png"))};
-    controls().ExportAnimation1->trigger();
+    controls().ExportAnimationAction->trigger();
     ASSERT_FALSE(dialogs->shown.empty());
     EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Error"));
     EXPECT_EQ(
@@ -172,15 +172,15 @@ TEST_F(ExportAnimation, WritesSmoothWebpAndRefusesAVideoAtAnOddScale)
     const QString webp = dir.filePath(QStringLiteral("smooth.webp"));
     dialogs->exportOptionAnswers = {ui::ExportChoice{2, 3, 6}};
     dialogs->exportAnswers = {webp};
-    controls().ExportAnimation1->trigger();
+    controls().ExportAnimationAction->trigger();
     EXPECT_EQ(readFile(webp), EncodeShared(doc(), SharedFormat::Webp, 2, 3, 0));
-    EXPECT_EQ(controls().StatusPanel2->text(), QStringLiteral("Exported 24 frames to smooth.webp"));
+    EXPECT_EQ(controls().HintPanel->text(), QStringLiteral("Exported 24 frames to smooth.webp"));
 
     for (const char* name : {"odd.mp4", "odd.webm"}) {
         dialogs->shown.clear();
         dialogs->exportOptionAnswers = {ui::ExportChoice{3, 1, 6}};
         dialogs->exportAnswers = {dir.filePath(QString::fromLatin1(name))};
-        controls().ExportAnimation1->trigger();
+        controls().ExportAnimationAction->trigger();
         ASSERT_FALSE(dialogs->shown.empty());
         EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Error"));
         EXPECT_EQ(dialogs->shown.back().text, kVideoScaleMessage);
@@ -228,7 +228,7 @@ TEST_F(ExportAnimation, NeverProposesNorWritesThePicturesOwnFiles)
     ASSERT_TRUE(QFile::link(source, link));
     dialogs->importAnswers = {source};
     dialogs->importOptionAnswers = {ImportOptions{}};
-    controls().Import1->trigger();
+    controls().ImportAction->trigger();
     ASSERT_EQ(doc().ImportedFrom, source);
 
     for (const QString& chosen : {source, link}) {
@@ -236,7 +236,7 @@ TEST_F(ExportAnimation, NeverProposesNorWritesThePicturesOwnFiles)
         dialogs->shown.clear();
         dialogs->exportScaleAnswers = {1};
         dialogs->exportAnswers = {chosen};
-        controls().ExportAnimation1->trigger();
+        controls().ExportAnimationAction->trigger();
         EXPECT_EQ(dialogs->exportStarts.last(), dir.filePath(QStringLiteral("anim-spin.gif")));
         ASSERT_FALSE(dialogs->shown.empty());
         EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Error"));
@@ -253,7 +253,7 @@ TEST_F(ExportAnimation, NeverProposesNorWritesThePicturesOwnFiles)
     dialogs->shown.clear();
     dialogs->exportScaleAnswers = {1};
     dialogs->exportAnswers = {dir.path() + QStringLiteral("/./anim.bmp")};
-    controls().ExportAnimation1->trigger();
+    controls().ExportAnimationAction->trigger();
     ASSERT_FALSE(dialogs->shown.empty());
     EXPECT_EQ(dialogs->shown.back().text, QStringLiteral("Output is the input file"));
     EXPECT_EQ(readFile(saved), savedBytes);
@@ -267,10 +267,10 @@ TEST_F(ExportAnimation, TheStatusBarSaysWhenNothingMoves)
         bool still;
     };
     const Case cases[] = {
-        {"an ordinary picture", [this] { form1->LoadPicture(plainPicture()); }, true},
+        {"an ordinary picture", [this] { form1->openPicture(plainPicture()); }, true},
         {"spin colours and no spin area",
          [this] {
-             form1->LoadPicture(put(QStringLiteral("bare.bmp"),
+             form1->openPicture(put(QStringLiteral("bare.bmp"),
                                     makeSpinBmp(8, 200, [](int x, int y) { return std::uint8_t((x + y) % 248); })));
          },
          true},
@@ -281,8 +281,8 @@ TEST_F(ExportAnimation, TheStatusBarSaysWhenNothingMoves)
         c.open();
         dialogs->exportScaleAnswers = {1};
         dialogs->exportAnswers = {dir.filePath(QStringLiteral("out.gif"))};
-        controls().ExportAnimation1->trigger();
-        const QString status = controls().StatusPanel2->text();
+        controls().ExportAnimationAction->trigger();
+        const QString status = controls().HintPanel->text();
         EXPECT_TRUE(status.startsWith(QStringLiteral("Exported "))) << status.toStdString();
         EXPECT_EQ(status.endsWith(QStringLiteral("; nothing moves: the picture has no spin area")), c.still)
             << status.toStdString();

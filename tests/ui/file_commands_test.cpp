@@ -21,7 +21,7 @@ protected:
     {
         MainWindowTest::SetUp();
         picture = plainPicture(QStringLiteral("Picture.bmp"));
-        form1->LoadPicture(picture);
+        form1->openPicture(picture);
         ASSERT_EQ(doc().FileName, picture);
     }
 
@@ -70,11 +70,11 @@ TEST_F(FileCommands, ASaveThatRecolouredPixelsSaysSo)
     // colours take.
     controls().Save1->trigger();
     ASSERT_TRUE(saveRan());
-    EXPECT_EQ(controls().StatusPanel2->text(),
+    EXPECT_EQ(controls().HintPanel->text(),
               QStringLiteral("Saved. 3,448 pixels in 16 colours moved to their nearest colours."));
     controls().Save1->trigger();
     ASSERT_TRUE(saveRan());
-    EXPECT_FALSE(controls().StatusPanel2->text().startsWith(QStringLiteral("Saved.")))
+    EXPECT_FALSE(controls().HintPanel->text().startsWith(QStringLiteral("Saved.")))
         << "nothing moved the second time";
 }
 
@@ -180,7 +180,7 @@ TEST_F(FileCommands, OpenAsksFirstWhenThePictureHasChanged)
           Case{true, QMessageBox::No, true, true, false}, Case{true, QMessageBox::Yes, true, true, true}}) {
         SCOPED_TRACE(testing::Message() << "changed " << c.changed << " answer " << c.answer);
         plainPicture(QStringLiteral("Picture.bmp"));  // the file as it was before any save
-        form1->LoadPicture(picture);
+        form1->openPicture(picture);
         const QString chosen = plainPicture(QStringLiteral("chosen.bmp"));
         if (c.changed) editPicture();
         dialogs->shown.clear();
@@ -300,7 +300,7 @@ TEST_F(FileCommands, ClosingAsksFirstWhenThePictureHasChanged)
             form1->show();
             form1->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
-            form1->LoadPicture(picture);
+            form1->openPicture(picture);
             if (c.changed) editPicture();
             if (c.saveFails && !makeReadOnly(picture)) GTEST_SKIP() << "cannot make a file read-only for root here";
             dialogs->shown.clear();

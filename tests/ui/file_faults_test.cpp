@@ -26,7 +26,7 @@ protected:
     {
         MainWindowTest::SetUp();
         picture = plainPicture(QStringLiteral("Picture.bmp"));
-        form1->LoadPicture(picture);
+        form1->openPicture(picture);
         ASSERT_EQ(doc().FileName, picture);
     }
 
@@ -101,7 +101,7 @@ TEST_F(FileFaults, OpenOfAFileThatCannotBeReadKeepsTheDocument)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         plainPicture(QStringLiteral("Picture.bmp"));
-        form1->LoadPicture(picture);
+        form1->openPicture(picture);
         if (c.changed) editPicture();
         const QString chosen = plainPicture(QStringLiteral("chosen.bmp"));
         bool spoiled = false;
@@ -142,7 +142,7 @@ TEST_F(FileFaults, SaveThatRunsOutOfDiskLosesNothing)
     for (const SaveCommand& command : commands) {
         SCOPED_TRACE(command.what);
         plainPicture(QStringLiteral("Picture.bmp")); // the file as it was before any save
-        form1->LoadPicture(picture);
+        form1->openPicture(picture);
         editPicture();
         const QByteArray original = readFile(picture);
         const QStringList filesBefore = listing();
@@ -177,7 +177,7 @@ TEST_F(FileFaults, PictureMovedOrDeletedAfterLoadingStillSaves)
             SCOPED_TRACE(testing::Message() << command.what << (deleted ? ", deleted" : ", moved"));
             QFile::remove(renamed);
             plainPicture(QStringLiteral("Picture.bmp"));
-            form1->LoadPicture(picture);
+            form1->openPicture(picture);
             editPicture();
             if (deleted)
                 QFile::remove(picture);

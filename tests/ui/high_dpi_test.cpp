@@ -72,7 +72,7 @@ void expectSharpBlocks(rv::ui::ImageControl* control)
 TEST_F(HighDpiWindow, PictureAndPaletteStripShowEveryPixelAsASharpBlock)
 {
     if (qApp->devicePixelRatio() != 2) GTEST_SKIP() << "runs under QT_SCALE_FACTOR=2";
-    form1->LoadPicture(plainPicture());
+    form1->openPicture(plainPicture());
     controls().PageControl1->setCurrentIndex(1);
     expectSharpBlocks(controls().ShowImage);
     expectSharpBlocks(controls().PaletteImage);
@@ -103,7 +103,7 @@ TEST_F(HighDpiWindow, GlyphsAreDrawnAfreshForTwoDevicePixelsToAUnit)
 
 TEST_F(HighDpiWindow, ThePositionPanelShowsTheLastPixelWholeInAnyFont)
 {
-    form1->LoadPicture(plainPicture());
+    form1->openPicture(plainPicture());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
     for (const int pixelSize : {0, 24}) { // the window's own font, then a larger one
         SCOPED_TRACE(pixelSize);
@@ -114,9 +114,9 @@ TEST_F(HighDpiWindow, ThePositionPanelShowsTheLastPixelWholeInAnyFont)
         }
         QTest::mouseMove(controls().ShowImage,
                          QPoint(controls().ShowImage->width() - 1, controls().ShowImage->height() - 1));
-        ASSERT_EQ(controls().StatusPanel1->text(), QStringLiteral("X=319 Y=199"));
-        EXPECT_GE(controls().StatusPanel1->width(), controls().StatusPanel1->sizeHint().width());
-        EXPECT_GE(controls().StatusPanel1->width(), 80);
+        ASSERT_EQ(controls().PointerPanel->text(), QStringLiteral("X=319 Y=199"));
+        EXPECT_GE(controls().PointerPanel->width(), controls().PointerPanel->sizeHint().width());
+        EXPECT_GE(controls().PointerPanel->width(), 80);
     }
 }
 
@@ -185,7 +185,7 @@ TEST_F(HighDpiDialogs, ImportPictureAtZoom2xStaysOnTheScreenAndItsPreviewScrolls
 
 TEST_F(HighDpiDialogs, EveryOtherDialogStaysOnTheScreen)
 {
-    form1->LoadPicture(plainPicture());
+    form1->openPicture(plainPicture());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
     QWidget* parent = form1.get();
     rv::ui::OpenPictureDialog open(parent, dir.path());
@@ -212,7 +212,7 @@ TEST_F(HighDpiDialogs, EveryOtherDialogStaysOnTheScreen)
 
 TEST_F(HighDpiWindow, TheMainWindowAndTheTextInputWindowOpenWithTheirFramesInsideTheScreen)
 {
-    form1->LoadPicture(plainPicture());
+    form1->openPicture(plainPicture());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
     const QRect available = form1->screen()->availableGeometry();
     EXPECT_TRUE(available.contains(form1->frameGeometry()));

@@ -96,7 +96,7 @@ TEST_F(Import, SaveAsksForANameAndNeverWritesBesideTheSource)
 {
     const QByteArray sourceBytes = readFile(source);
     answerImport();
-    controls().Import1->trigger();
+    controls().ImportAction->trigger();
 
     // Cancelled: nothing is written and the picture stays unsaved.
     controls().Save1->trigger();
@@ -126,10 +126,10 @@ TEST_F(Import, SaveAsksForANameAndNeverWritesBesideTheSource)
 TEST_F(Import, ExportOfAnUnsavedImportStartsBesideItsSource)
 {
     answerImport();
-    controls().Import1->trigger();
+    controls().ImportAction->trigger();
     ASSERT_FALSE(doc().hasFile());
     dialogs->exportScaleAnswers = {1};
-    controls().ExportAnimation1->trigger();
+    controls().ExportAnimationAction->trigger();
     ASSERT_EQ(dialogs->exportStarts.size(), 1);
     EXPECT_EQ(dialogs->exportStarts.front(), dir.filePath(QStringLiteral("sunset.gif")));
 }
@@ -139,7 +139,7 @@ TEST_F(Import, SaveAsProposesTheSourcesNameAsABitmapWhereItCanBeWritten)
     form1->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));
     // A name remembered from another picture's save is not what an import proposes.
-    form1->LoadPicture(plainPicture(QStringLiteral("earlier.bmp")));
+    form1->openPicture(plainPicture(QStringLiteral("earlier.bmp")));
     dialogs->saveAnswers = {dir.filePath(QStringLiteral("earlier-copy.bmp"))};
     QTest::keyClick(form1.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(saveRan());
@@ -187,12 +187,12 @@ TEST_F(Import, UnsavedChangesAskTheQuestionOfOpenFirst)
                           Case{QMessageBox::Yes, true, true}}) {
         SCOPED_TRACE(int(c.answer));
         plainPicture(QStringLiteral("Picture.bmp"));
-        form1->LoadPicture(picture);
+        form1->openPicture(picture);
         editPicture();
         dialogs->shown.clear();
         dialogs->confirmAnswers = {c.answer};
         answerImport();
-        controls().Import1->trigger();
+        controls().ImportAction->trigger();
         ASSERT_TRUE(saveRan());
         ASSERT_EQ(dialogs->shown.size(), 1u);
         EXPECT_EQ(dialogs->shown[0].title, QStringLiteral("Confirm"));
@@ -204,7 +204,7 @@ TEST_F(Import, UnsavedChangesAskTheQuestionOfOpenFirst)
 TEST_F(Import, OpenOverAnUnsavedImportAsksWhereToSaveIt)
 {
     answerImport();
-    controls().Import1->trigger();
+    controls().ImportAction->trigger();
     const QString other = plainPicture(QStringLiteral("Other.bmp"));
 
     // The name is not given: nothing is saved or opened.
@@ -227,7 +227,7 @@ TEST_F(Import, OpenOverAnUnsavedImportAsksWhereToSaveIt)
 TEST_F(Import, BadPicturesAreReportedAndChangeNothing)
 {
     const QString picture = plainPicture(QStringLiteral("Picture.bmp"));
-    form1->LoadPicture(picture);
+    form1->openPicture(picture);
     const std::vector<std::uint8_t> pixels = *doc().PixelBuffer;
     const QString caption = form1->windowTitle();
     const QByteArray whole = png(gradientPicture(640, 480));
@@ -252,7 +252,7 @@ TEST_F(Import, BadPicturesAreReportedAndChangeNothing)
         dialogs->shown.clear();
         dialogs->importAnswers = {c.path};
         dialogs->importOptionAnswers = {ImportOptions{}};
-        controls().Import1->trigger();
+        controls().ImportAction->trigger();
         ASSERT_EQ(dialogs->shown.size(), 1u);
         EXPECT_EQ(dialogs->shown[0].title, c.title);
         EXPECT_EQ(doc().FileName, picture);
@@ -264,7 +264,7 @@ TEST_F(Import, BadPicturesAreReportedAndChangeNothing)
     dialogs->shown.clear();
     dialogs->importAnswers = {source};
     dialogs->importOptionAnswers.clear();
-    controls().Import1->trigger();
+    controls().ImportAction->trigger();
     EXPECT_TRUE(dialogs->shown.empty());
     EXPECT_EQ(doc().FileName, picture);
 }
@@ -355,19 +355,19 @@ TEST_F(Import, CyclingPictureBecomesASpinPictureAndSaysWhatWasDropped)
     ImportOptions options;
     options.cycleRange = 0;
     answerImport(options);
-    controls().Import1->trigger();
+    controls().ImportAction->trigger();
     EXPECT_TRUE(dialogs->shown.empty());
     EXPECT_EQ(doc().ImportedFrom, source);
     EXPECT_EQ(doc().spinCount(), 4);
     EXPECT_TRUE(doc().HasSpinInfo);
-    EXPECT_EQ(controls().StatusPanel2->text(), QStringLiteral("2 other cycle ranges dropped."));
+    EXPECT_EQ(controls().HintPanel->text(), QStringLiteral("2 other cycle ranges dropped."));
 
     // A damaged one is refused and changes nothing (the unsaved import given up first).
     const std::vector<std::uint8_t> pixels = *doc().PixelBuffer;
     source = put(QStringLiteral("cut.lbm"), cyclingPicture().left(5000));
     answerImport();
     dialogs->confirmAnswers = {QMessageBox::No};
-    controls().Import1->trigger();
+    controls().ImportAction->trigger();
     ASSERT_FALSE(dialogs->shown.empty());
     EXPECT_EQ(dialogs->shown.back().title, QStringLiteral("Error"));
     EXPECT_EQ(dialogs->shown.back().text, QStringLiteral("Picture data are damaged or incomplete"));
@@ -401,7 +401,7 @@ TEST_F(Import, ThePictureKeepsTheCurrentSpinColoursWhereTheUserLeftRoomForThem)
         start(QString());
         std::array<ColorValue, kPaletteTableSize> before{};
         if (c.pictureOpen) {
-            form1->LoadPicture(spin);
+            form1->openPicture(spin);
             ASSERT_EQ(doc().SpinColorCount, 21);
             before = doc().PaletteTable;
         }
@@ -420,7 +420,7 @@ TEST_F(Import, ThePictureKeepsTheCurrentSpinColoursWhereTheUserLeftRoomForThem)
         dialogs->saveAnswers = {dir.filePath(QStringLiteral("imported.bmp"))};
         controls().SaveAs1->trigger();
         ASSERT_TRUE(saveRan());
-        form1->LoadPicture(dir.filePath(QStringLiteral("imported.bmp")));
+        form1->openPicture(dir.filePath(QStringLiteral("imported.bmp")));
         EXPECT_EQ(doc().SpinColorCount, c.spinCount);
         if (c.kept) {
             for (int k = 0; k < c.spinCount; ++k)

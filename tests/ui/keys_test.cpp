@@ -1,4 +1,5 @@
 // The keys and the wheel beside the buttons, and what the window says when a command does nothing.
+#include "support/picture_state.h"
 #include "support/ui_fixture.h"
 #include "workspace/zoom.h"
 
@@ -40,7 +41,7 @@ protected:
                       makeSpinBmp(16, 200,
                                   [](int x, int y) { return std::uint8_t(y < 100 ? 240 + x % 16 : (x + y) % 240); }))
                 : plainPicture();
-        form1->LoadPicture(path);
+        form1->openPicture(path);
         ASSERT_TRUE(doc().loaded());
     }
     void press(QKeyCombination key) { QTest::keyClick(form1.get(), key.key(), key.keyboardModifiers()); }
@@ -70,7 +71,7 @@ protected:
             std::find_if(kZoomSteps.begin(), kZoomSteps.end(), [&](const ZoomStep& s) { return s.percent == percent; });
         ASSERT_NE(step, kZoomSteps.end());
         EXPECT_EQ(controls().ShowImage->size(), step->size);
-        EXPECT_EQ(controls().StatusPanel0->text(), zoomText(percent));
+        EXPECT_EQ(controls().ZoomPanel->text(), zoomText(percent));
     }
 };
 
@@ -80,22 +81,52 @@ TEST_F(Keys, SpacePlaysAndStopsThePaletteWhereverTheFocusIs)
 {
     open();
     press(Qt::Key_Space);
-    EXPECT_FALSE(doc().Spinning) << "Play is disabled on the setup page, and so is Space";
+    EXPECT_FALSE(form1->spinAnimation().Spinning) << "Play is disabled on the setup page, and so is Space";
     controls().PageControl1->setCurrentIndex(1);
     controls().SizeList->setFocus();
     press(Qt::Key_Space);
-    ASSERT_TRUE(doc().Spinning);
+    ASSERT_TRUE(form1->spinAnimation().Spinning);
     EXPECT_TRUE(controls().PlayB->isChecked());
     // While the first cycle builds its frames Play is disabled: Space does not stop it either.
     press(Qt::Key_Space);
-    EXPECT_TRUE(doc().Spinning);
+    EXPECT_TRUE(form1->spinAnimation().Spinning);
     for (int tick = 0; tick < 16; ++tick)
         MainWindowDriver::tick(controls().Timer1);
     ASSERT_TRUE(controls().PlayB->isEnabled());
     controls().PageControl1->setFocus();
     press(Qt::Key_Space);
-    EXPECT_FALSE(doc().Spinning);
+    EXPECT_FALSE(form1->spinAnimation().Spinning);
     EXPECT_FALSE(controls().PlayB->isChecked());
+}
+
+TEST_F(Keys, SpaceInABrushStrokeEndsItSoThatCtrlZTakesItBack)
+{
+    // On the colouring page with the Brush: press on the picture and hold, Space (it spins),
+    // release, Space again (it stops), Ctrl+Z without moving the mouse.
+    open();
+    controls().PageControl1->setCurrentIndex(1);
+    QTest::mouseClick(controls().CB[4], Qt::LeftButton);
+    ASSERT_EQ(doc().ToolCode, ToolCode::Brush);
+    const PictureState before(doc());
+    driver().press(QPoint(40, 20));
+    press(Qt::Key_Space);
+    ASSERT_TRUE(form1->spinAnimation().Spinning);
+    EXPECT_FALSE(form1->editSession().stroking()) << "Play ends the stroke as its release would";
+    driver().release(QPoint(40, 20));
+    for (int tick = 0; tick < 16; ++tick)
+        MainWindowDriver::tick(controls().Timer1);
+    press(Qt::Key_Space);
+    ASSERT_FALSE(form1->spinAnimation().Spinning);
+    ASSERT_EQ(form1->undoHistory().undoName(), QStringLiteral("Brush"));
+    EXPECT_TRUE(controls().UndoAction->isEnabled());
+    press(QKeyCombination(Qt::CTRL, Qt::Key_Z));
+    EXPECT_EQ(PictureState(doc()), before);
+    EXPECT_EQ(form1->undoHistory().redoCount(), 1u);
+    // A new press starts a stroke of its own.
+    driver().press(QPoint(60, 20));
+    driver().release(QPoint(60, 20));
+    EXPECT_EQ(form1->undoHistory().undoCount(), 1u);
+    EXPECT_EQ(form1->undoHistory().redoCount(), 0u);
 }
 
 TEST_F(Keys, SpaceStillTypesASpaceInTheTextInputWindow)
@@ -115,7 +146,7 @@ TEST_F(Keys, ZoomKeysStepThroughTheZoomTableAsTheButtonsDo)
     // Before a picture the zoom buttons are disabled, and so are their keys.
     press(Qt::CTRL | Qt::Key_Equal);
     EXPECT_EQ(form1->zoomPercent(), 0);
-    EXPECT_TRUE(controls().StatusPanel0->text().isEmpty());
+    EXPECT_TRUE(controls().ZoomPanel->text().isEmpty());
 
     struct Case {
         const char* keys;
@@ -164,13 +195,13 @@ TEST_F(Keys, CommandsLockedWhileThePaletteSpinsSayWhyTheyDoNothing)
     open();
     controls().PageControl1->setCurrentIndex(1);
     controls().PlayB->click();
-    ASSERT_TRUE(doc().Spinning);
+    ASSERT_TRUE(form1->spinAnimation().Spinning);
     dialogs->importAnswers = {plainPicture(QStringLiteral("other.bmp"))};
     for (const QKeyCombination key : {Qt::CTRL | Qt::Key_I, Qt::CTRL | Qt::Key_E}) {
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
-        controls().StatusPanel2->clear();
+        controls().HintPanel->clear();
         press(key);
-        EXPECT_EQ(controls().StatusPanel2->text(), kStopFirst);
+        EXPECT_EQ(controls().HintPanel->text(), kStopFirst);
     }
     EXPECT_EQ(dialogs->importAnswers.size(), 1u) << "no import was asked for";
     EXPECT_TRUE(dialogs->shown.empty()) << "no export was asked for";
@@ -179,12 +210,12 @@ TEST_F(Keys, CommandsLockedWhileThePaletteSpinsSayWhyTheyDoNothing)
     for (int tick = 0; tick < 16; ++tick)
         MainWindowDriver::tick(controls().Timer1);
     controls().PlayB->click();
-    ASSERT_FALSE(doc().Spinning);
-    controls().StatusPanel2->clear();
+    ASSERT_FALSE(form1->spinAnimation().Spinning);
+    controls().HintPanel->clear();
     press(Qt::CTRL | Qt::Key_E);
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown.front().title, QStringLiteral("Export animation"));
-    EXPECT_NE(controls().StatusPanel2->text(), kStopFirst);
+    EXPECT_NE(controls().HintPanel->text(), kStopFirst);
 }
 
 TEST_F(Keys, PlaySaysWhenNothingSpins)
@@ -198,11 +229,11 @@ TEST_F(Keys, PlaySaysWhenNothingSpins)
         SCOPED_TRACE(c.picture);
         open(c.spinArea);
         controls().PageControl1->setCurrentIndex(1);
-        controls().StatusPanel2->clear();
+        controls().HintPanel->clear();
         press(Qt::Key_Space);
-        EXPECT_TRUE(doc().Spinning) << "it spins all the same";
-        EXPECT_EQ(controls().StatusPanel2->text() == kNothingSpins, c.says)
-            << controls().StatusPanel2->text().toStdString();
+        EXPECT_TRUE(form1->spinAnimation().Spinning) << "it spins all the same";
+        EXPECT_EQ(controls().HintPanel->text() == kNothingSpins, c.says)
+            << controls().HintPanel->text().toStdString();
         controls().PageControl1->setCurrentIndex(0); // which stops the spinning
     }
 }

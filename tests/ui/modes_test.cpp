@@ -39,7 +39,7 @@ class Modes : public MainWindowTest {
 protected:
     void load()
     {
-        form1->LoadPicture(put(QStringLiteral("spin.bmp"), makeSpinBmp(kN, 200, knownPixel)));
+        form1->openPicture(put(QStringLiteral("spin.bmp"), makeSpinBmp(kN, 200, knownPixel)));
         ASSERT_TRUE(doc().loaded());
     }
     void showPage(int page)
@@ -52,7 +52,7 @@ protected:
     {
         QTest::mouseMove(w, at == QPoint(-1, -1) ? w->rect().center() : at);
     }
-    QString panel2() const { return controls().StatusPanel2->text(); }
+    QString panel2() const { return controls().HintPanel->text(); }
 };
 
 }  // namespace
@@ -140,9 +140,9 @@ TEST_F(Modes, ThePagesSwitchThePlayButtonAndThePaletteControls)
     MainWindowDriver::click(controls().PlayB);
     for (int i = 0; i < 4; ++i)
         MainWindowDriver::tick(controls().Timer1);
-    ASSERT_GT(doc().SpinFrameCount, 1);
+    ASSERT_GT(form1->spinAnimation().SpinFrameCount, 1);
     showPage(0);
-    EXPECT_EQ(doc().SpinFrameCount, 1);
+    EXPECT_EQ(form1->spinAnimation().SpinFrameCount, 1);
     EXPECT_FALSE(controls().PlayB->isEnabled());
     EXPECT_EQ(ui::hintOf(controls().PlayB),
               QStringLiteral("Start/Stop palette spinning|You can spin palette only in \"Coloring spin area\" mode."));
@@ -240,7 +240,7 @@ TEST_F(Modes, ZoomStepsThroughTheTableBothWays)
         QTest::mouseClick(controls().ZinB, Qt::LeftButton);
         EXPECT_EQ(form1->zoomPercent(), kZoomSteps[i].percent);
         EXPECT_EQ(controls().ShowImage->size(), kZoomSteps[i].size);
-        EXPECT_EQ(controls().StatusPanel0->text(), QStringLiteral("%1 %").arg(kZoomSteps[i].percent));
+        EXPECT_EQ(controls().ZoomPanel->text(), QStringLiteral("%1 %").arg(kZoomSteps[i].percent));
         EXPECT_TRUE(controls().ZoutB->isEnabled());
     }
     EXPECT_EQ(controls().ShowImage->size(), QSize(905, 565));
@@ -251,7 +251,7 @@ TEST_F(Modes, ZoomStepsThroughTheTableBothWays)
     QTest::mouseClick(controls().ZoutB, Qt::LeftButton);
     EXPECT_EQ(form1->zoomPercent(), 700);
     EXPECT_EQ(controls().ShowImage->size(), QSize(864, 529));
-    EXPECT_EQ(controls().StatusPanel0->text(), QStringLiteral("700 %"));
+    EXPECT_EQ(controls().ZoomPanel->text(), QStringLiteral("700 %"));
     EXPECT_TRUE(controls().ZinB->isEnabled());
     for (int i = 0; i < 6; ++i)
         QTest::mouseClick(controls().ZoutB, Qt::LeftButton);
@@ -260,9 +260,9 @@ TEST_F(Modes, ZoomStepsThroughTheTableBothWays)
     EXPECT_FALSE(controls().ZoutB->isEnabled());
 
     // At 100 Zoom out changes nothing, not even the status text.
-    controls().StatusPanel0->setText(QStringLiteral("unchanged"));
+    controls().ZoomPanel->setText(QStringLiteral("unchanged"));
     MainWindowDriver::click(controls().ZoutB);
-    EXPECT_EQ(controls().StatusPanel0->text(), QStringLiteral("unchanged"));
+    EXPECT_EQ(controls().ZoomPanel->text(), QStringLiteral("unchanged"));
     EXPECT_EQ(form1->zoomPercent(), 100);
 }
 
@@ -272,14 +272,14 @@ TEST_F(Modes, LoadingAfterZoomingStartsAgainAt100)
     QTest::mouseClick(controls().ZinB, Qt::LeftButton);
     QTest::mouseClick(controls().ZinB, Qt::LeftButton);
     load();
-    EXPECT_EQ(controls().StatusPanel0->text(), QStringLiteral("100 %"));
+    EXPECT_EQ(controls().ZoomPanel->text(), QStringLiteral("100 %"));
     EXPECT_EQ(controls().ShowImage->size(), QSize(320, 200));
     EXPECT_TRUE(controls().ZoutB->isEnabled());
     QTest::mouseClick(controls().ZoutB, Qt::LeftButton);
     EXPECT_EQ(form1->zoomPercent(), 100);
     QTest::mouseClick(controls().ZinB, Qt::LeftButton);
     EXPECT_EQ(form1->zoomPercent(), 200);
-    EXPECT_EQ(controls().StatusPanel0->text(), QStringLiteral("200 %"));
+    EXPECT_EQ(controls().ZoomPanel->text(), QStringLiteral("200 %"));
 }
 
 TEST_F(Modes, ThePictureIsPaintedPixelExactAtEveryZoomAndScrolls)

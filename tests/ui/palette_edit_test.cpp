@@ -26,7 +26,7 @@ protected:
     void openColoring(int n)
     {
         const QString path = put(QStringLiteral("spin%1.bmp").arg(n), makeSpinBmp(n, 200, [n](int x, int y) { return spinIndex(n, x, y); }));
-        form1->LoadPicture(path);
+        form1->openPicture(path);
         ASSERT_EQ(doc().SpinColorCount, n);
         controls().PageControl1->setCurrentIndex(1);
     }
@@ -388,7 +388,7 @@ TEST_F(PaletteDialog, NoDocumentNoDialog)
 
 TEST_F(PaletteDialog, EditMenuOpensItOnTheBeginColourWhereTheStripIs)
 {
-    QAction* menu = controls().PaletteEdit1;
+    QAction* menu = controls().PaletteEditAction;
     EXPECT_FALSE(menu->isEnabled()) << "no picture";
     EXPECT_TRUE(controls().EditMenu->actions().contains(menu));
     EXPECT_EQ(menu->text(), QStringLiteral("&Palette Edit..."));

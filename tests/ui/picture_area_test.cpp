@@ -23,7 +23,7 @@ protected:
 
 TEST_F(PictureArea, ThePictureSitsInTheMiddleUntilItOutgrowsTheArea)
 {
-    form1->LoadPicture(plainPicture());
+    form1->openPicture(plainPicture());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
     for (const QSize window : {QSize(573, 456), QSize(1000, 760)}) {
         SCOPED_TRACE(testing::Message() << window.width() << "x" << window.height());
@@ -72,9 +72,9 @@ TEST_F(PictureArea, TheEmptyWindowSaysHowToGetAPicture)
     EXPECT_EQ(marked(0, middle / 2), 0);
 
     // A picture that cannot be read leaves it; a picture takes its place.
-    form1->LoadPicture(put(QStringLiteral("broken.bmp"), QByteArray("BM")));
+    form1->openPicture(put(QStringLiteral("broken.bmp"), QByteArray("BM")));
     EXPECT_TRUE(text->isVisible());
-    form1->LoadPicture(plainPicture());
+    form1->openPicture(plainPicture());
     EXPECT_FALSE(text->isVisible());
     EXPECT_TRUE(controls().ShowImage->isVisible());
 }

@@ -41,11 +41,11 @@ TEST_F(Pointer, AMoveWithoutAButtonShowsThePositionAndChangesNothing)
     for (int tool : {1, 2, 3, 4}) {
         useTool(tool);
         QTest::mouseMove(picture(), QPoint(5, 7 + tool));
-        EXPECT_EQ(controls().StatusPanel1->text(), QStringLiteral("X=5 Y=%1").arg(7 + tool));
+        EXPECT_EQ(controls().PointerPanel->text(), QStringLiteral("X=5 Y=%1").arg(7 + tool));
         drag(QPoint(40, 30));
-        EXPECT_EQ(controls().StatusPanel1->text(), QStringLiteral("X=40 Y=30"));
+        EXPECT_EQ(controls().PointerPanel->text(), QStringLiteral("X=40 Y=30"));
         drag(QPoint(-3, -700));
-        EXPECT_EQ(controls().StatusPanel1->text(), QStringLiteral("X=-3 Y=-700"));
+        EXPECT_EQ(controls().PointerPanel->text(), QStringLiteral("X=-3 Y=-700"));
     }
     EXPECT_FALSE(doc().PictureChanged);
     EXPECT_TRUE(*doc().SpinAreaLayer == area);
@@ -192,8 +192,8 @@ TEST_F(Pointer, AClosedFreeHandOutlineHoldsAFlood)
     EXPECT_TRUE(form1->viewRaster() == composed());
 
     // The inside alone, from the outline: the two floods undone.
-    controls().Undo1->trigger();
-    controls().Undo1->trigger();
+    controls().UndoAction->trigger();
+    controls().UndoAction->trigger();
     ASSERT_TRUE(*doc().SpinAreaLayer == outline);
     click(QPoint(150, 100));
     EXPECT_EQ(doc().SpinAreaLayer->countWhite(), outline.countWhite() + inside);
@@ -272,7 +272,7 @@ TEST_F(Pointer, TheSecondPressOfADoubleClickDrawsToo)
 TEST_F(Pointer, WhileSpinningAPressChangesNothing)
 {
     // A spin picture on the colouring page, its left half spin area in 16 colours.
-    form1->LoadPicture(put(QStringLiteral("spin.bmp"), makeSpinBmp(16, 200, [](int x, int y) {
+    form1->openPicture(put(QStringLiteral("spin.bmp"), makeSpinBmp(16, 200, [](int x, int y) {
                                return std::uint8_t(x < 160 ? 240 + (x + y) % 16 : (x + y) % 240);
                            })));
     controls().PageControl1->setCurrentIndex(1);
@@ -281,13 +281,13 @@ TEST_F(Pointer, WhileSpinningAPressChangesNothing)
     for (int tool : {0, 2, 4}) {
         useTool(tool, 4);
         MainWindowDriver::click(controls().PlayB);
-        ASSERT_TRUE(doc().Spinning);
+        ASSERT_TRUE(form1->spinAnimation().Spinning);
         press(QPoint(50, 50));
         drag(QPoint(90, 90));
         release(QPoint(90, 90));
         stopPlay();
     }
-    EXPECT_FALSE(doc().Spinning);
+    EXPECT_FALSE(form1->spinAnimation().Spinning);
     EXPECT_FALSE(doc().PictureChanged);
     EXPECT_FALSE(form1->editSession().strokeButtons() & Qt::LeftButton);
     EXPECT_TRUE(PictureState(doc()) == before);
@@ -367,7 +367,7 @@ TEST_F(Pointer, APositionBetweenDevicePixelsMapsToThePixelItIsOn)
         QMouseEvent move(QEvent::MouseMove, c.at, picture()->mapToGlobal(c.at), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(picture(), &move);
-        EXPECT_EQ(controls().StatusPanel1->text(), QStringLiteral("X=%1 Y=%2").arg(c.expected.x()).arg(c.expected.y()))
+        EXPECT_EQ(controls().PointerPanel->text(), QStringLiteral("X=%1 Y=%2").arg(c.expected.x()).arg(c.expected.y()))
             << c.at.x() << ", " << c.at.y();
     }
     // A click there with Free hand paints nothing; half a device pixel further right it paints x = 0.
@@ -425,7 +425,7 @@ TEST_F(Pointer, AStrokeEndsWhateverTakesThePointerAway)
     useTool(4, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        form1->LoadPicture(mine);
+        form1->openPicture(mine);
         elsewhere.hide();
         form1->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form1.get()));

@@ -34,7 +34,7 @@ protected:
         start(QString());
         if (!recover.isEmpty()) dialogs->recoverAnswers.push_back(recover);
         form1->StartJournal(picture, folder.isEmpty() ? root() : folder);
-        startStatus = controls().StatusPanel2->text();
+        startStatus = controls().HintPanel->text();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
     }
 
@@ -121,7 +121,7 @@ protected:
     QByteArray saveAs(const QString& name)
     {
         const QString path = dir.filePath(name);
-        form1->SavePicture(path);
+        form1->saveNow(path);
         return readFile(path);
     }
 
@@ -235,7 +235,7 @@ TEST_F(Journalled, UnwritableRecoveryFolderIsSaidUntilAPictureIsJournalledAndThe
         QWidget* warning = controls().BackupWarning;
         // The first picture's hint takes panel 2; the warning stays beside it.
         QTest::mouseMove(controls().ShowImage, controls().ShowImage->rect().center());
-        EXPECT_EQ(controls().StatusPanel2->text(), ui::longHint(form1->showImageHint()));
+        EXPECT_EQ(controls().HintPanel->text(), ui::longHint(form1->showImageHint()));
         EXPECT_FALSE(startStatus.startsWith(message));
         ASSERT_TRUE(warning->isVisible());
         EXPECT_TRUE(controls().BackupWarningText->text().startsWith(message))
@@ -247,7 +247,7 @@ TEST_F(Journalled, UnwritableRecoveryFolderIsSaidUntilAPictureIsJournalledAndThe
         // Nothing of this picture is backed up, edited or not.
         edit(0);
         EXPECT_TRUE(warning->isVisible());
-        EXPECT_FALSE(controls().StatusPanel2->text().startsWith(message));
+        EXPECT_FALSE(controls().HintPanel->text().startsWith(message));
         const QByteArray saved = saveAs(QStringLiteral("saved.bmp"));
         EXPECT_FALSE(doc().PictureChanged);
         EXPECT_EQ(saved.size(), 1078 + 320 * 400);
@@ -406,7 +406,7 @@ TEST_F(Journalled, RecoverDialogTellsSameNamesApartAndReturnNeverDiscardsTwice)
 TEST_F(Journalled, RecoverUnsavedWorkOffersAgainAfterLaterAndAsksAboutTheChangedPicture)
 {
     startJournalled(QString());
-    EXPECT_FALSE(controls().RecoverWork1->isEnabled());
+    EXPECT_FALSE(controls().RecoverWorkAction->isEnabled());
     crash();
     const QString left = leaveWork(plainPicture(QStringLiteral("left.bmp")));
 
@@ -415,33 +415,33 @@ TEST_F(Journalled, RecoverUnsavedWorkOffersAgainAfterLaterAndAsksAboutTheChanged
     startJournalled(open);
     ASSERT_EQ(dialogs->recoverOffers.size(), 1u);
     ASSERT_EQ(dialogs->recoverOffers[0].size(), 1u);
-    EXPECT_TRUE(controls().RecoverWork1->isEnabled());
+    EXPECT_TRUE(controls().RecoverWorkAction->isEnabled());
     edit(0);
-    controls().RecoverWork1->trigger();
+    controls().RecoverWorkAction->trigger();
     ASSERT_EQ(dialogs->recoverOffers.size(), 2u);
     EXPECT_EQ(dialogs->recoverOffers[1].size(), 1u);
     EXPECT_EQ(doc().FileName, open);
-    EXPECT_TRUE(controls().RecoverWork1->isEnabled());
+    EXPECT_TRUE(controls().RecoverWorkAction->isEnabled());
 
     // Chosen, then Cancel at the question: the picture stays, and so does the offer.
     dialogs->recoverAnswers.push_back(left);
-    controls().RecoverWork1->trigger();
+    controls().RecoverWorkAction->trigger();
     ASSERT_EQ(dialogs->shown.size(), 1u);
     EXPECT_EQ(dialogs->shown[0].text, QStringLiteral("Picture has changed. Do you want to save it now?"));
     EXPECT_EQ(doc().FileName, open);
-    EXPECT_TRUE(controls().RecoverWork1->isEnabled());
+    EXPECT_TRUE(controls().RecoverWorkAction->isEnabled());
 
     // Yes: the picture is saved first, then the work comes back, and nothing more is offered.
     const QByteArray before = readFile(open);
     dialogs->recoverAnswers.push_back(left);
     dialogs->confirmAnswers.push_back(QMessageBox::Yes);
-    controls().RecoverWork1->trigger();
+    controls().RecoverWorkAction->trigger();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !form1->pendingAfterSave(); }, 5000));
     EXPECT_NE(readFile(open), before);
     EXPECT_EQ(doc().FileName, dir.filePath(QStringLiteral("left.bmp")));
     EXPECT_TRUE(doc().PictureChanged);
     EXPECT_EQ(form1->undoHistory().undoCount(), 1u);
-    EXPECT_FALSE(controls().RecoverWork1->isEnabled());
+    EXPECT_FALSE(controls().RecoverWorkAction->isEnabled());
 }
 
 TEST(RecoverTexts, SayWhatEachJournalIsAndWhatDiscardDeletes)

@@ -28,7 +28,7 @@ std::string differences(const PictureState& a, const PictureState& b)
 void SessionDriver::undoOrRedo(bool redo, bool byKeyboard)
 {
     TForm1& f = w_.form1;
-    QAction* action = redo ? controls().Redo1 : controls().Undo1;
+    QAction* action = redo ? controls().RedoAction : controls().UndoAction;
     note(QStringLiteral("%1%2%3").arg(action->text().remove(QLatin1Char('&')),
                                       byKeyboard ? QStringLiteral(" by its key") : QString(),
                                       action->isEnabled() ? QString() : QStringLiteral(" (disabled)")));
@@ -44,18 +44,18 @@ void SessionDriver::undoEverything()
 {
     TForm1& f = w_.form1;
     const History& history = f.undoHistory();
-    if (!doc().loaded() || !controls().Undo1->isEnabled()) return undoOrRedo(false, false);
+    if (!doc().loaded() || !controls().UndoAction->isEnabled()) return undoOrRedo(false, false);
     note(QStringLiteral("undo every step, then redo as many"));
     const PictureState now(doc());
     int undone = 0;
-    for (; controls().Undo1->isEnabled(); ++undone)
-        controls().Undo1->trigger();
+    for (; controls().UndoAction->isEnabled(); ++undone)
+        controls().UndoAction->trigger();
     if (history.startKept() && start_ && !(PictureState(doc()) == *start_))
         problem_ =
             "undoing every step did not give back the picture as loaded:" + differences(PictureState(doc()), *start_) +
             "; ";
     for (; undone > 0; --undone)
-        controls().Redo1->trigger();
+        controls().RedoAction->trigger();
     if (!(PictureState(doc()) == now))
         problem_ +=
             "redoing the steps undone did not give back the picture:" + differences(PictureState(doc()), now) + "; ";

@@ -56,22 +56,25 @@ void checkLoaded(const TForm1& form1, std::ostringstream& why, bool buttonHeld, 
         masksSized = masksSized && d.SpinColorLayers[k] && pictureSized(d.SpinColorLayers[k]->image());
     if (!masksSized) why << "a mask is not 320x200; ";
 
-    const bool spinning = d.Spinning;
-    if (!spinning && d.SpinFrameCount != 1) why << "SpinFrameCount " << d.SpinFrameCount << " while nothing spins; ";
-    if (spinning && (d.SpinFrameCount < 1 || d.SpinFrameCount > n)) why << "SpinFrameCount " << d.SpinFrameCount << " while spinning; ";
-    if (d.SpinPhase < 0 || d.SpinPhase >= n || (!spinning && d.SpinPhase != 0)) why << "SpinPhase " << d.SpinPhase << "; ";
-    for (int f = 0; f < kMaxSpinColors; ++f) {
-        const bool valid = f < d.SpinFrameCount;
-        if (bool(d.SpinFrames[f]) != valid) why << "frame " << f << (valid ? " missing" : " left over") << "; ";
-        else if (valid && !pictureSized(d.SpinFrames[f]->image())) why << "frame " << f << " is not 320x200; ";
+    const SpinAnimation& a = form1.spinAnimation();
+    const bool spinning = a.Spinning;
+    if (spinning != form1.editSession().editsLocked()) why << "edits are locked while nothing spins, or open while it does; ";
+    if (!spinning && a.SpinFrameCount != 1) why << "SpinFrameCount " << a.SpinFrameCount << " while nothing spins; ";
+    if (spinning && (a.SpinFrameCount < 1 || a.SpinFrameCount > n)) why << "SpinFrameCount " << a.SpinFrameCount << " while spinning; ";
+    if (a.SpinPhase < 0 || a.SpinPhase >= n || (!spinning && a.SpinPhase != 0)) why << "SpinPhase " << a.SpinPhase << "; ";
+    if (!d.PreviewFrame || !pictureSized(d.PreviewFrame->image())) why << "frame 0 is missing or not 320x200; ";
+    for (int f = 1; f < kMaxSpinColors; ++f) {
+        const bool valid = f < a.SpinFrameCount;
+        if (bool(a.SpinFrames[f]) != valid) why << "frame " << f << (valid ? " missing" : " left over") << "; ";
+        else if (valid && !pictureSized(a.SpinFrames[f]->image())) why << "frame " << f << " is not 320x200; ";
     }
     if (!pictureSized(d.InputImage->image())) why << "the picture is not 320x200; ";
 
     const RasterBaseline now = rastersNow();
-    if (now.masks != baseline.masks + 1 + n || now.layers != baseline.layers + 1 + d.SpinFrameCount)
+    if (now.masks != baseline.masks + 1 + n || now.layers != baseline.layers + 1 + a.SpinFrameCount)
         why << "rasters alive: " << now.masks - baseline.masks << " masks and " << now.layers - baseline.layers
-            << " colour rasters beyond the window's, a document of N " << n << " with " << d.SpinFrameCount << " frames has "
-            << 1 + n << " and " << 1 + d.SpinFrameCount << "; ";
+            << " colour rasters beyond the window's, a document of N " << n << " with " << a.SpinFrameCount << " frames has "
+            << 1 + n << " and " << 1 + a.SpinFrameCount << "; ";
 
     const bool stroke = form1.editSession().stroking();
     if (stroke && !buttonHeld) why << "a stroke goes on with no button held; ";
@@ -95,8 +98,9 @@ std::string brokenDocumentInvariant(const SessionWindows& windows, bool buttonHe
     if (d.loaded()) {
         checkLoaded(windows.form1, why, buttonHeld, baseline);
     } else {
-        bool any = d.SpinAreaLayer || d.PixelBuffer || d.InputImage;
-        for (int k = 0; k < kMaxSpinColors; ++k) any = any || d.SpinColorLayers[k] || d.SpinFrames[k];
+        const SpinAnimation& a = windows.form1.spinAnimation();
+        bool any = d.SpinAreaLayer || d.PixelBuffer || d.InputImage || d.PreviewFrame;
+        for (int k = 0; k < kMaxSpinColors; ++k) any = any || d.SpinColorLayers[k] || a.SpinFrames[k];
         if (any) why << "layers without a document; ";
         const RasterBaseline now = rastersNow();
         if (now.masks != baseline.masks || now.layers != baseline.layers) why << "rasters alive without a document; ";

@@ -39,8 +39,8 @@ void checkShown(const TForm1& f, std::ostringstream& why)
                                    [&](const ZoomStep& s) { return s.percent == f.zoomPercent(); });
     if (step == kZoomSteps.end() || c.ShowImage->size() != step->size)
         why << "zoom " << f.zoomPercent() << " with the picture control sized otherwise; ";
-    if (c.StatusPanel0->text() != zoomText(f.zoomPercent()))
-        why << "status panel 0 reads " << c.StatusPanel0->text().toStdString() << "; ";
+    if (c.ZoomPanel->text() != zoomText(f.zoomPercent()))
+        why << "status panel 0 reads " << c.ZoomPanel->text().toStdString() << "; ";
     if (c.ZinB->isEnabled() != (f.zoomPercent() < kMaxZoom))
         why << "ZinB enabled wrongly at " << f.zoomPercent() << "; ";
     if (f.zoomPercent() > kMinZoom && !c.ZoutB->isEnabled()) why << "ZoutB disabled at " << f.zoomPercent() << "; ";
@@ -64,7 +64,7 @@ std::string brokenWindowInvariant(const SessionWindows& windows)
     const MainControls& c = MainWindowDriver::controls(f);
     const Document& d = f.editSession().document();
     std::ostringstream why;
-    const bool loaded = d.loaded(), spinning = d.Spinning;
+    const bool loaded = d.loaded(), spinning = f.spinAnimation().Spinning;
 
     const QString caption = loaded ? documentCaption(d.FileName) : QStringLiteral("Rotavue");
     if (f.windowTitle() != caption) why << "the caption reads \"" << f.windowTitle().toStdString() << "\"; ";
@@ -80,8 +80,8 @@ std::string brokenWindowInvariant(const SessionWindows& windows)
     if (c.PlayB->isEnabled() && (!loaded || c.PageControl1->currentIndex() == 0))
         why << "PlayB enabled off the colouring page; ";
     const History& history = f.undoHistory();
-    if (c.Undo1->isEnabled() != (!spinning && history.canUndo()) ||
-        c.Redo1->isEnabled() != (!spinning && history.canRedo()))
+    if (c.UndoAction->isEnabled() != (!spinning && history.canUndo()) ||
+        c.RedoAction->isEnabled() != (!spinning && history.canRedo()))
         why << "Undo or Redo enabled wrongly; ";
     if (c.Timer1->isActive() != spinning) why << "Timer1 " << (spinning ? "stopped" : "running") << "; ";
     if (c.Timer2->isActive()) why << "Timer2 armed with no command waiting; ";

@@ -21,7 +21,7 @@ protected:
     void openColoring(int n = 16)
     {
         const QString path = put(QStringLiteral("spin.bmp"), makeSpinBmp(n, 200, [n](int x, int y) { return spinIndex(n, x, y); }));
-        form1->LoadPicture(path);
+        form1->openPicture(path);
         ASSERT_TRUE(doc().loaded());
         controls().PageControl1->setCurrentIndex(1);
         ASSERT_TRUE(controls().PlayB->isEnabled()); // the tool state enables it on this page
@@ -60,7 +60,7 @@ TEST_F(Spin, AFullRunFromStartToStop)
     openColoring(16);
     const int layers = RasterCounts::liveLayers();
     clickPlay();
-    EXPECT_TRUE(doc().Spinning);
+    EXPECT_TRUE(form1->spinAnimation().Spinning);
     EXPECT_TRUE(controls().PlayB->isChecked());
     EXPECT_FALSE(controls().PlayB->isEnabled());
     EXPECT_EQ(ui::hintOf(controls().PlayB), QStringLiteral("Start/Stop palette spinning|Click to stop spinning."));
@@ -83,7 +83,7 @@ TEST_F(Spin, AFullRunFromStartToStop)
     EXPECT_FALSE(controls().PlayB->isEnabled());
     EXPECT_TRUE(controls().ProgressBar1->isVisible());
     clickPlay();  // ignored while the frames are built
-    EXPECT_TRUE(doc().Spinning);
+    EXPECT_TRUE(form1->spinAnimation().Spinning);
     EXPECT_TRUE(controls().PlayB->isChecked());
 
     ticks(1); // the 15th builds the last frame: the first cycle's building is over
@@ -104,14 +104,14 @@ TEST_F(Spin, AFullRunFromStartToStop)
     EXPECT_EQ(RasterCounts::liveLayers(), layers + 15);
 
     clickPlay();
-    EXPECT_FALSE(doc().Spinning);
+    EXPECT_FALSE(form1->spinAnimation().Spinning);
     EXPECT_FALSE(controls().PlayB->isChecked());
     EXPECT_EQ(ui::hintOf(controls().PlayB), QStringLiteral("Start/Stop palette spinning|Click to spin palette."));
     EXPECT_EQ(controls().ShowImage->cursor().shape(), Qt::CrossCursor);
     for (QObject* o : lockedControls()) EXPECT_TRUE(enabled(o)) << o->objectName().toStdString();
     EXPECT_FALSE(controls().Timer1->isActive());
-    EXPECT_EQ(doc().SpinPhase, 0);
-    EXPECT_EQ(doc().SpinFrameCount, 1);
+    EXPECT_EQ(form1->spinAnimation().SpinPhase, 0);
+    EXPECT_EQ(form1->spinAnimation().SpinFrameCount, 1);
     EXPECT_EQ(RasterCounts::liveLayers(), layers);
     EXPECT_TRUE(form1->viewRaster() == normalView());
 }
@@ -145,12 +145,12 @@ TEST_F(Spin, AStopDuringTheFirstCycleAndARestart)
     const int layers = RasterCounts::liveLayers();
     clickPlay();
     ticks(3);
-    EXPECT_EQ(doc().SpinFrameCount, 4);
+    EXPECT_EQ(form1->spinAnimation().SpinFrameCount, 4);
     // Play is disabled in the first cycle; leaving the page stops it, and the user comes back.
     controls().PageControl1->setCurrentIndex(0);
     controls().PageControl1->setCurrentIndex(1);
-    EXPECT_FALSE(doc().Spinning);
-    EXPECT_EQ(doc().SpinFrameCount, 1);
+    EXPECT_FALSE(form1->spinAnimation().Spinning);
+    EXPECT_EQ(form1->spinAnimation().SpinFrameCount, 1);
     EXPECT_EQ(RasterCounts::liveLayers(), layers);
     EXPECT_FALSE(controls().ProgressBar1->isVisible());
     EXPECT_FALSE(controls().PlayB->isChecked());
@@ -161,7 +161,7 @@ TEST_F(Spin, AStopDuringTheFirstCycleAndARestart)
     EXPECT_TRUE(controls().ProgressBar1->isVisible());
     EXPECT_EQ(controls().ProgressBar1->value(), 0);
     ticks(1);
-    EXPECT_EQ(doc().SpinFrameCount, 2);
+    EXPECT_EQ(form1->spinAnimation().SpinFrameCount, 2);
     EXPECT_EQ(RasterCounts::liveLayers(), layers + 1);
     EXPECT_EQ(shown(0, 0), doc().spinColor(1));
 }
@@ -200,9 +200,9 @@ TEST_F(Spin, ToolAndSizeClicksLeaveTheAnimationsStateAlone)
         EXPECT_TRUE(controls().PlayB->isEnabled());
         EXPECT_TRUE(controls().PlayB->isChecked());
         EXPECT_EQ(ui::hintOf(controls().PlayB), stopHint);
-        EXPECT_TRUE(doc().Spinning);
+        EXPECT_TRUE(form1->spinAnimation().Spinning);
         clickPlay();
-        EXPECT_FALSE(doc().Spinning);
+        EXPECT_FALSE(form1->spinAnimation().Spinning);
         EXPECT_EQ(ui::hintOf(controls().PlayB), QStringLiteral("Start/Stop palette spinning|Click to spin palette."));
     }
 }
@@ -232,16 +232,16 @@ TEST_F(Spin, OtherStoppersLeaveThePlayButtonUp)
     ticks(20);
     QTimer::singleShot(0, form2.get(), [this] { form2->reject(); });
     doubleClickStrip();
-    EXPECT_FALSE(doc().Spinning);
+    EXPECT_FALSE(form1->spinAnimation().Spinning);
     EXPECT_FALSE(controls().PlayB->isChecked());
     EXPECT_FALSE(controls().Timer1->isActive());
-    EXPECT_EQ(doc().SpinFrameCount, 1);
+    EXPECT_EQ(form1->spinAnimation().SpinFrameCount, 1);
     EXPECT_TRUE(controls().PlayB->isEnabled());
 
     clickPlay();
     ticks(2);
     form1->close();
-    EXPECT_FALSE(doc().Spinning);
+    EXPECT_FALSE(form1->spinAnimation().Spinning);
     EXPECT_FALSE(controls().PlayB->isChecked());
     EXPECT_FALSE(controls().Timer1->isActive());
     EXPECT_EQ(clicks.count(), 2) << "only the user's clicks";
@@ -260,7 +260,7 @@ TEST_F(Spin, PressesOnThePictureWhileSpinningChangeNothing)
     QTest::mouseRelease(controls().ShowImage, Qt::LeftButton, {}, QPoint(60, 20));
     EXPECT_TRUE(form1->viewRaster() == before);
     EXPECT_TRUE(*doc().SpinColorLayers[0] == layer0);
-    EXPECT_EQ(doc().SpinPhase, 3);
+    EXPECT_EQ(form1->spinAnimation().SpinPhase, 3);
 }
 
 TEST_F(Spin, StartAndStopWithoutReasonDoNothing)
@@ -269,7 +269,7 @@ TEST_F(Spin, StartAndStopWithoutReasonDoNothing)
     form1->StartSpinning();
     MainWindowDriver::tick(controls().Timer1);
     form1->StopSpinning();
-    EXPECT_FALSE(doc().Spinning);
+    EXPECT_FALSE(form1->spinAnimation().Spinning);
     EXPECT_FALSE(controls().Timer1->isActive());
     EXPECT_FALSE(controls().ProgressBar1->isVisible());
 

@@ -37,7 +37,7 @@ TEST_F(StartUp, APictureOnTheCommandLineOpensShown)
     EXPECT_TRUE(dialogs->shown.empty());
     EXPECT_EQ(doc().FileName, path);
     EXPECT_EQ(form1->windowTitle(), QStringLiteral("Rotavue (Picture.bmp)"));
-    EXPECT_EQ(controls().StatusPanel0->text(), QStringLiteral("100 %"));
+    EXPECT_EQ(controls().ZoomPanel->text(), QStringLiteral("100 %"));
     EXPECT_TRUE(controls().SaveB->isEnabled());
     EXPECT_TRUE(controls().ZinB->isEnabled());
     EXPECT_TRUE(controls().ShowImage->isVisible());
@@ -49,7 +49,7 @@ TEST_F(StartUp, APictureOnTheCommandLineOpensShown)
 TEST_F(StartUp, RefusedFilesShowTheirMessageAndKeepTheDocument)
 {
     const QString first = plainPicture();
-    form1->LoadPicture(first);
+    form1->openPicture(first);
     editPicture(QPoint(1, 1));
     const LayerBitmap viewBefore = form1->viewRaster();
 
@@ -69,7 +69,7 @@ TEST_F(StartUp, RefusedFilesShowTheirMessageAndKeepTheDocument)
     };
     for (const Case& c : cases) {
         dialogs->shown.clear();
-        form1->LoadPicture(c.path);
+        form1->openPicture(c.path);
         ASSERT_EQ(dialogs->shown.size(), 1u) << c.path.toStdString();
         EXPECT_EQ(dialogs->shown[0].title, c.title);
         EXPECT_EQ(dialogs->shown[0].text, c.text);
@@ -83,7 +83,7 @@ TEST_F(StartUp, RefusedFilesShowTheirMessageAndKeepTheDocument)
 TEST_F(StartUp, ClosingReleasesTheDocument)
 {
     const int layers = RasterCounts::liveLayers(), masks = RasterCounts::liveMasks();
-    form1->LoadPicture(plainPicture());
+    form1->openPicture(plainPicture());
     EXPECT_GT(RasterCounts::liveMasks(), masks);
     form1->close();
     EXPECT_EQ(RasterCounts::liveMasks(), masks);
@@ -93,15 +93,15 @@ TEST_F(StartUp, ClosingReleasesTheDocument)
 TEST_F(StartUp, AfterClosingNoHandlerTouchesTheReleasedDocument)
 {
     const QString path = put(QStringLiteral("spin.bmp"), makeSpinBmp(16, 200, [](int x, int) { return std::uint8_t(240 + x % 16); }));
-    form1->LoadPicture(path);
+    form1->openPicture(path);
     controls().PageControl1->setCurrentIndex(1);
     controls().CB[4]->click(); // the brush, which paints the view and a colour layer at a press
     QTest::mouseClick(controls().PlayB, Qt::LeftButton);
-    ASSERT_TRUE(doc().Spinning);
+    ASSERT_TRUE(form1->spinAnimation().Spinning);
     form1->close();
     EXPECT_TRUE(doc().FileName.isEmpty());
     EXPECT_FALSE(doc().loaded());
-    EXPECT_FALSE(doc().Spinning);
+    EXPECT_FALSE(form1->spinAnimation().Spinning);
 
     const LayerBitmap view = form1->viewRaster();
     form1->RedrawView(0, 0, 320, 200);

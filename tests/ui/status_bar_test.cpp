@@ -19,7 +19,7 @@ protected:
     // The three panels show, each with the text it had.
     void expectPanelsKept(const QStringList& texts)
     {
-        const QLabel* panels[] = {controls().StatusPanel0, controls().StatusPanel1, controls().StatusPanel2};
+        const QLabel* panels[] = {controls().ZoomPanel, controls().PointerPanel, controls().HintPanel};
         for (int i = 0; i < 3; ++i) {
             EXPECT_TRUE(panels[i]->isVisible()) << i;
             EXPECT_EQ(panels[i]->text(), texts[i]) << i;
@@ -27,7 +27,7 @@ protected:
     }
     QStringList panelTexts() const
     {
-        return {controls().StatusPanel0->text(), controls().StatusPanel1->text(), controls().StatusPanel2->text()};
+        return {controls().ZoomPanel->text(), controls().PointerPanel->text(), controls().HintPanel->text()};
     }
     // The notice's time runs out now.
     void noticeTimesOut()
@@ -45,7 +45,7 @@ TEST_F(StatusBar, SaveAndExportSayWhatTheyWroteBesideThePanelsForAFewSeconds)
     const QString picture =
         put(QStringLiteral("spin.bmp"),
             makeSpinBmp(8, 200, [](int x, int y) { return std::uint8_t(y < 10 ? 248 + x % 8 : (x + y) % 248); }));
-    form1->LoadPicture(picture);
+    form1->openPicture(picture);
     EXPECT_FALSE(notice()->isVisible());
     MainWindowDriver driver(*form1);
     MainWindowDriver::activate(*form1);
@@ -78,7 +78,7 @@ TEST_F(StatusBar, SaveAndExportSayWhatTheyWroteBesideThePanelsForAFewSeconds)
         EXPECT_EQ(notice()->text(), e.said);
         // The panel keeps its own report of the export.
         expectPanelsKept(panelTexts());
-        EXPECT_TRUE(controls().StatusPanel2->text().startsWith(QStringLiteral("Exported ")));
+        EXPECT_TRUE(controls().HintPanel->text().startsWith(QStringLiteral("Exported ")));
     }
     noticeTimesOut();
     EXPECT_TRUE(notice()->text().isEmpty());
@@ -108,12 +108,12 @@ TEST(HintText, AHintThatDoesNotFitEndsAfterItsLastWholeWordWithAnEllipsis)
 
 TEST_F(StatusBar, ALongHintIsElidedInPanelTwoAndWholeInItsTooltip)
 {
-    auto* panel = qobject_cast<ui::HintPanel*>(controls().StatusPanel2);
+    auto* panel = qobject_cast<ui::HintPanel*>(controls().HintPanel);
     ASSERT_NE(panel, nullptr);
     form1->resize(573, 456);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form1.get()));
     // The pointer on File > Export animation.
-    controls().ExportAnimation1->hover();
+    controls().ExportAnimationAction->hover();
     const QString hint = panel->text();
     ASSERT_TRUE(hint.startsWith(QStringLiteral("Export one cycle"))) << hint.toStdString();
     ASSERT_LT(panel->width(), panel->fontMetrics().horizontalAdvance(hint)) << "the hint fits: nothing to test";

@@ -102,7 +102,7 @@ TEST_F(TextTool, ADropAtZoom200PutsTheTextAtThePicturePixelUnderIt)
 {
     picture()->resize(452, 282);
     startText(Qt::LeftButton, QStringLiteral("Drop"));
-    const QString status = controls().StatusPanel1->text();
+    const QString status = controls().PointerPanel->text();
     press(QPoint(20, 20));
     drag(QPoint(22, 23));  // below the threshold: no drag yet
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -111,7 +111,7 @@ TEST_F(TextTool, ADropAtZoom200PutsTheTextAtThePicturePixelUnderIt)
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::DragMoveCursor);
     drag(QPoint(226, 141));
     EXPECT_EQ(QPoint(doc().TextX, doc().TextY), QPoint(0, 0));  // the text waits for the drop
-    EXPECT_EQ(controls().StatusPanel1->text(), status);         // the drawing tools see nothing
+    EXPECT_EQ(controls().PointerPanel->text(), status);         // the drawing tools see nothing
     release(QPoint(226, 141));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QPoint(doc().TextX, doc().TextY), QPoint(160, 100));
@@ -180,7 +180,7 @@ TEST_F(TextTool, TheColouringPageAndLoadingAndClosingEndThePendingText)
 {
     const std::function<void()> ends[] = {
         [&] { controls().PageControl1->setCurrentIndex(1); },
-        [&] { form1->LoadPicture(plainPicture(QStringLiteral("other.bmp"))); },
+        [&] { form1->openPicture(plainPicture(QStringLiteral("other.bmp"))); },
         [&] {
             dialogs->confirmAnswers = {QMessageBox::No}; // if asked, the changes go with the window
             form1->close();

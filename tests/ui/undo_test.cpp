@@ -32,10 +32,10 @@ protected:
     }
     void expectMenu(const QString& undoText, const QString& redoText)
     {
-        EXPECT_EQ(controls().Undo1->text(), undoText);
-        EXPECT_EQ(controls().Undo1->isEnabled(), undoText != QStringLiteral("&Undo"));
-        EXPECT_EQ(controls().Redo1->text(), redoText);
-        EXPECT_EQ(controls().Redo1->isEnabled(), redoText != QStringLiteral("&Redo"));
+        EXPECT_EQ(controls().UndoAction->text(), undoText);
+        EXPECT_EQ(controls().UndoAction->isEnabled(), undoText != QStringLiteral("&Undo"));
+        EXPECT_EQ(controls().RedoAction->text(), redoText);
+        EXPECT_EQ(controls().RedoAction->isEnabled(), redoText != QStringLiteral("&Redo"));
     }
     void stroke(std::initializer_list<QPoint> points, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -57,7 +57,7 @@ protected:
     // A spin bitmap of n colours, shown on the colouring page: rows 0..99 are spin pixels.
     void loadSpinBitmap(int n)
     {
-        form1->LoadPicture(put(QStringLiteral("spin.bmp"), makeSpinBmp(n, 200, [n](int x, int y) {
+        form1->openPicture(put(QStringLiteral("spin.bmp"), makeSpinBmp(n, 200, [n](int x, int y) {
                                    return std::uint8_t(y < 100 ? 256 - n + x % n : (x + y) % (256 - n));
                                })));
         ASSERT_EQ(doc().SpinColorCount, n);
@@ -96,9 +96,9 @@ TEST_F(Undo, AStrokeIsOneStepThatEveryShortcutUndoesAndRedoes)
         expectMenu(QStringLiteral("&Undo Free hand"), QStringLiteral("&Redo"));
     }
     // The menu's own items do the same.
-    controls().Undo1->trigger();
+    controls().UndoAction->trigger();
     expectShows(start);
-    controls().Redo1->trigger();
+    controls().RedoAction->trigger();
     expectShows(after);
 }
 
@@ -198,7 +198,7 @@ TEST_F(Undo, PaletteEditCountChangeIsUndoneWithItsLayers)
     expectMenu(QStringLiteral("&Undo Palette Edit"), QStringLiteral("&Redo"));
 
     // From the menu: the main window is not active again yet once the modal dialog has gone here.
-    controls().Undo1->trigger();
+    controls().UndoAction->trigger();
     expectShows(before);
     for (int k = 8; k < 16; ++k)
         EXPECT_TRUE(doc().SpinColorLayers[k]) << k;
@@ -216,7 +216,7 @@ TEST_F(Undo, PaletteEditCountChangeIsUndoneWithItsLayers)
     doubleClickStrip();
     EXPECT_EQ(shownCount, 16);
 
-    controls().Redo1->trigger();
+    controls().RedoAction->trigger();
     expectShows(after);
     EXPECT_EQ(doc().EndIndex, 7);
 }
@@ -241,7 +241,7 @@ TEST_F(Undo, APaletteEditOfSlotsBeyondTheCountIsAStepOfItsOwn)
     form1->SetSpinColors(count, colors);
     EXPECT_TRUE(doc().PictureChanged);
     expectMenu(QStringLiteral("&Undo Palette Edit"), QStringLiteral("&Redo"));
-    controls().Undo1->trigger();
+    controls().UndoAction->trigger();
     expectShows(flooded);
     EXPECT_FALSE(doc().PictureChanged);
     expectMenu(QStringLiteral("&Undo Flood"), QStringLiteral("&Redo Palette Edit"));
@@ -253,25 +253,25 @@ TEST_F(Undo, EditMenuSitsBetweenFileAndAboutAndIsLockedWhileSpinning)
     for (QAction* a : form1->menuBar()->actions())
         titles << a->text();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&About")}));
-    controls().Undo1->hover();
-    EXPECT_EQ(controls().StatusPanel2->text(), QStringLiteral("Undo the last change to the picture."));
-    controls().Redo1->hover();
-    EXPECT_EQ(controls().StatusPanel2->text(), QStringLiteral("Redo the last change undone."));
+    controls().UndoAction->hover();
+    EXPECT_EQ(controls().HintPanel->text(), QStringLiteral("Undo the last change to the picture."));
+    controls().RedoAction->hover();
+    EXPECT_EQ(controls().HintPanel->text(), QStringLiteral("Redo the last change undone."));
 
     loadSpinBitmap(8);
     useTool(4); // Brush
     stroke({{10, 10}, {40, 40}});
-    ASSERT_TRUE(controls().Undo1->isEnabled());
+    ASSERT_TRUE(controls().UndoAction->isEnabled());
     QTest::mouseClick(controls().PlayB, Qt::LeftButton);
-    ASSERT_TRUE(doc().Spinning);
-    EXPECT_FALSE(controls().Undo1->isEnabled());
+    ASSERT_TRUE(form1->spinAnimation().Spinning);
+    EXPECT_FALSE(controls().UndoAction->isEnabled());
     const PictureState spinning(doc());
     undo();
     EXPECT_TRUE(PictureState(doc()) == spinning);
     stopPlay();
-    EXPECT_TRUE(controls().Undo1->isEnabled());
+    EXPECT_TRUE(controls().UndoAction->isEnabled());
 
     // A picture loaded starts a new history.
-    form1->LoadPicture(plainPicture());
+    form1->openPicture(plainPicture());
     expectMenu(QStringLiteral("&Undo"), QStringLiteral("&Redo"));
 }
