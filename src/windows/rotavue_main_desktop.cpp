@@ -24,7 +24,6 @@ void TForm1::updateRecentMenu()
 
 void TForm1::OpenRecentClick(const QString& path)
 {
-    if (session.editsLocked()) return;
     // Anything but a regular file of that name is refused by the open, without waiting on it.
     if (!QFileInfo::exists(path)) {
         recent.forget(path);
@@ -44,7 +43,8 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event)
 void TForm1::dropEvent(QDropEvent* event)
 {
     const QString path = droppedFile(*event->mimeData());
-    if (session.editsLocked() || path.isEmpty()) return;
+    // dragEnterEvent refuses a drop while the palette spins.
+    if (path.isEmpty()) return;
     event->acceptProposedAction();
     openOrImport(path, false);
 }

@@ -35,7 +35,7 @@ void TForm1::SaveAs1Click()
 
 void TForm1::ExportAnimationClick()
 {
-    if (!doc.loaded() || session.editsLocked()) return;
+    if (!doc.loaded()) return;
     pointerTakenAway();
     exportAnimation(*this, controls, *dialogs, doc, exportDialogFileName);
 }

@@ -21,7 +21,7 @@ void TForm1::StartJournal(const QString& firstArgument, const QString& root)
 
 void TForm1::RecoverWorkClick()
 {
-    if (session.editsLocked() || recoveryRoot.isEmpty()) return;
+    if (recoveryRoot.isEmpty()) return;
     offerRecovery();
 }
 
