@@ -234,8 +234,8 @@ TEST_F(Undo, APaletteEditOfSlotsBeyondTheCountIsAStepOfItsOwn)
     // Palette Edit's OK with a colour changed only beyond the count: it comes back with a larger count.
     std::uint8_t count = 0;
     std::array<ColorValue, 32> colors{};
-    // TODO(lead): Palette Edit's dialog cannot change a colour beyond its count; this is the call its
-    // OK makes, until the session's Palette Edit step can be driven from here.
+    // The call Palette Edit's OK makes: its dialog gets there in more steps (the count raised, a
+    // colour changed, the count lowered again) than this test of the Edit menu is about.
     form1->GetSpinColors(count, colors);
     colors[count + 3] ^= 0x404040;
     form1->SetSpinColors(count, colors);
