@@ -33,8 +33,7 @@ QString journalLine(const JournalInfo& info)
     const QString id = printableJournalId(info.id);
     if (info.damaged) return QStringLiteral("%1  damaged\n").arg(id);
     return QStringLiteral("%1  %2  %3  %4\n")
-        .arg(id, printableJournalId(info.title()), info.lastChange.toString(Qt::ISODate),
-             info.stepsText());
+        .arg(id, printableJournalId(info.title()), info.lastChange.toString(Qt::ISODate), info.stepsText());
 }
 
 } // namespace

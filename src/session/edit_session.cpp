@@ -37,8 +37,8 @@ SessionUpdate& SessionUpdate::operator|=(const SessionUpdate& other)
 
 bool SessionUpdate::empty() const
 {
-    return view.isEmpty() && !palette && !tools && !editMenu && !caption && !textStarted && !textGoesOn &&
-           !textEnded && !spinningEnded && !pictureReplaced;
+    return view.isEmpty() && !palette && !tools && !editMenu && !caption && !textStarted && !textGoesOn && !textEnded &&
+           !spinningEnded && !pictureReplaced;
 }
 
 EditSession::EditSession(std::size_t historyBudget) : history_(historyBudget) {}

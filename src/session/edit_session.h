@@ -29,10 +29,10 @@ struct SessionUpdate {
     bool editMenu = false; // Undo and Redo, their names and states
     bool caption = false;  // the window's caption
     // Work in a temporary state that began or ended.
-    bool textStarted = false;   // a text is pending: its input window opens, the picture shows where it goes
-    bool textGoesOn = false;    // the Text tool asked again with a text pending: the picture's own cursor
-    bool textEnded = false;     // the pending text was committed or cancelled: its input window closes
-    bool spinningEnded = false; // edits are unlocked: the animation has to stop
+    bool textStarted = false;     // a text is pending: its input window opens, the picture shows where it goes
+    bool textGoesOn = false;      // the Text tool asked again with a text pending: the picture's own cursor
+    bool textEnded = false;       // the pending text was committed or cancelled: its input window closes
+    bool spinningEnded = false;   // edits are unlocked: the animation has to stop
     bool pictureReplaced = false; // a new picture (loaded, imported, recovered) took the old one's place
 
     SessionUpdate& operator|=(const SessionUpdate& other);
@@ -47,8 +47,14 @@ enum class Pending : unsigned {
     Spinning = 4, // the palette stops; edits are unlocked
     All = 7,
 };
-constexpr Pending operator|(Pending a, Pending b) { return Pending(unsigned(a) | unsigned(b)); }
-constexpr bool operator&(Pending a, Pending b) { return (unsigned(a) & unsigned(b)) != 0; }
+constexpr Pending operator|(Pending a, Pending b)
+{
+    return Pending(unsigned(a) | unsigned(b));
+}
+constexpr bool operator&(Pending a, Pending b)
+{
+    return (unsigned(a) & unsigned(b)) != 0;
+}
 
 class EditSession {
 public:

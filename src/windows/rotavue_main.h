@@ -15,8 +15,8 @@
 #include "save_flow.h"
 #include "session/edit_session.h"
 #include "text_on_picture.h"
-#include "window_hosts.h"
 #include "ui/dialogs.h"
+#include "window_hosts.h"
 
 #include <QMainWindow>
 #include <array>
@@ -37,7 +37,7 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The three dialogs, when they are made elsewhere (tests). Otherwise each is made the first time
+    // The three forms, when they are made elsewhere (tests). Otherwise each is made the first time
     // it is needed, so that starting the program does not build windows it may never show.
     void setForms(TForm2* form2, TForm3* form3, TAboutBox* about);
     // Replaces the message boxes and file dialogs (tests).
@@ -252,7 +252,8 @@ private:
     QString exportDialogFileName; // the last animation exported
 
     // The text tool's pending text on the picture and its Text input window.
-    rv::TextOnPicture text{controls, session, forms, [this](const rv::SessionUpdate& shown) { showSessionUpdate(shown); }};
+    rv::TextOnPicture text{controls, session, forms,
+                           [this](const rv::SessionUpdate& shown) { showSessionUpdate(shown); }};
 
     // Palette Edit, Text input and About. Last of the members, so that they go first, while the rest
     // of the window they refer to is still whole.

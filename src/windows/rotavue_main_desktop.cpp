@@ -19,7 +19,8 @@ void TForm1::noteRecentFile(const QString& path)
 void TForm1::updateRecentMenu()
 {
     // Locked with Open while the palette spins.
-    showRecentFiles(controls, recent.list(), !session.editsLocked(), [this](const QString& path) { OpenRecentClick(path); });
+    showRecentFiles(controls, recent.list(), !session.editsLocked(),
+                    [this](const QString& path) { OpenRecentClick(path); });
 }
 
 void TForm1::OpenRecentClick(const QString& path)

@@ -22,7 +22,8 @@ bool SaveFlow::mayReplaceDocument(AfterSave step)
 {
     host_.pointerTakenAway();
     if (!session_.dirty()) return true;
-    switch (host_.dialogs().confirm(&host_.window(), QStringLiteral("Picture has changed. Do you want to save it now?"))) {
+    switch (
+        host_.dialogs().confirm(&host_.window(), QStringLiteral("Picture has changed. Do you want to save it now?"))) {
     case QMessageBox::Yes:
         host_.stopSpinning();
         if (!chooseTarget(false)) return false;
@@ -58,8 +59,7 @@ bool SaveFlow::chooseTarget(bool askAlways)
         named = chosen;
         const BitmapSaveName bitmap = bitmapSaveName(chosen);
         // No goes back to the dialog, at the name the user chose.
-        if (bitmap.askFirst && !host_.dialogs().question(&host_.window(), bitmapSaveQuestion(bitmap.path)))
-            continue;
+        if (bitmap.askFirst && !host_.dialogs().question(&host_.window(), bitmapSaveQuestion(bitmap.path))) continue;
         // The dialog asked about replacing the name it returned, not about this one.
         if (bitmap.path != chosen && QFileInfo::exists(bitmap.path) &&
             !host_.dialogs().question(&host_.window(), QStringLiteral("%1 already exists.\nDo you want to replace it?")
