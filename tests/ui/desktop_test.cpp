@@ -360,7 +360,7 @@ TEST_F(Desktop, ARecentFileNoLongerARegularFileIsRefusedAtOnce)
 namespace {
 
 // Virtual memory of this process, in bytes.
-rlim_t addressSpaceInUse()
+[[maybe_unused]] rlim_t addressSpaceInUse()
 {
     long pages = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
