@@ -302,7 +302,6 @@ SessionUpdate EditSession::replace(const std::function<void()>& adopt)
 {
     SessionUpdate shown = finishPending(Pending::All);
     adopt();
-    doc_.selectWholeRamp();
     shown |= SessionUpdate::everything();
     shown.pictureReplaced = true;
     return shown;
@@ -319,12 +318,8 @@ SessionUpdate EditSession::load(const QString& path, Feedback& feedback)
 
 SessionUpdate EditSession::adopt(const QuantizedPicture& picture, const QString& sourcePath, Feedback& feedback)
 {
-    BitmapFile file = ImportedBitmap(picture);
     return replace([&] {
-        AdoptPicture(doc_, std::move(file), feedback);
-        doc_.FileName.clear();
-        doc_.ImportedFrom = sourcePath;
-        feedback.setCaption(importedCaption(sourcePath));
+        AdoptImportedPicture(doc_, picture, sourcePath, feedback);
         newHistory(false);
     });
 }
@@ -347,6 +342,8 @@ SessionUpdate EditSession::recover(Document&& recovered, History&& recoveredHist
         doc_.PreviewFrame = std::move(recovered.PreviewFrame);
         doc_.FileName = recovered.FileName;
         doc_.ImportedFrom = recovered.ImportedFrom;
+        // A load or an import chooses the whole ramp with the picture's fresh layers.
+        doc_.selectWholeRamp();
         doc_.PictureChanged = true;
         history_ = std::move(recoveredHistory);
         history_.setObserver(observer_);
